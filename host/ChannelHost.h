@@ -1,0 +1,38 @@
+#pragma once
+
+#include "host/Channel.h"
+
+#include <functional>
+#include <span>
+
+/// The engine, as a channel sees it.
+class ChannelHost {
+public:
+    /// The `index`-th channel of exactly that type in order of creation, or null.
+    virtual Hx4_Channel* FindChannelByType(GUID typeGuid, int index) = 0;
+
+    /// Shows a message to the engine's user.
+    std::function<void(const char*)> ShowDebugMessage;
+
+protected:
+    ~ChannelHost() = default;
+};
+
+/// The channels that are saved in one file.
+class Hx4_ChannelGroup {
+public:
+    /// In order of creation.
+    virtual std::span<Hx4_Channel* const> GetChannels() const = 0;
+    /// The full path of the group's file; empty until it has been saved or loaded.
+    virtual const char* GetFilePath() const = 0;
+
+protected:
+    ~Hx4_ChannelGroup() = default;
+};
+
+/// The `index`-th channel of class `T`. Null when there is none, or no host yet.
+template <class T>
+T* FindChannel(ChannelHost* host, int index = 0)
+{
+    return host ? static_cast<T*>(host->FindChannelByType(T::kId.guid, index)) : nullptr;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <windows.h>
+#include <wrl/client.h>
+
+using Microsoft::WRL::ComPtr;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+/// What a channel's `DoDependencyInit` fills.
+struct Hx4_List {
+    std::vector<GUID> types;
+};

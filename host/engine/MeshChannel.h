@@ -1,0 +1,42 @@
+#pragma once
+
+#include "host/Channel.h"
+#include "host/engine/TriangleMesh.h"
+
+/// Gives a channel `Interface` a triangle mesh that is saved with it.
+template <class Interface>
+class MeshChannel : public Interface {
+public:
+    bool SaveChannel(Hx4FileSaver& saver) override
+    {
+        if (!Hx4_Channel::SaveChannel(saver))
+            return false;
+        mesh.Save(saver);
+        return true;
+    }
+
+    bool LoadChannel(Hx4FileLoader& loader, Hx4_ChannelGroup* group) override
+    {
+        if (!Hx4_Channel::LoadChannel(loader, group))
+            return false;
+        auto saved = TriangleMesh::Load(loader);
+        return saved && SetMesh(std::move(*saved));
+    }
+
+    /// Refuses a mesh that is not valid.
+    bool SetMesh(TriangleMesh newMesh)
+    {
+        if (!newMesh.IsValid())
+            return false;
+        mesh = std::move(newMesh);
+        OnMeshChanged();
+        return true;
+    }
+
+    const TriangleMesh& GetMesh() const { return mesh; }
+
+private:
+    virtual void OnMeshChanged() = 0;
+
+    TriangleMesh mesh;
+};

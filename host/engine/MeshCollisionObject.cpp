@@ -1,0 +1,180 @@
+#include "host/engine/MeshCollisionObject.h"
+
+#include "host/FixedText.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int kMatrixLink = 0;
+
+/// Faces count as this much larger, as a share of their edges, so that rounding opens no gap between neighbours.
+constexpr float kEdgeTolerance = 1e-5f;
+
+float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    return D3DXVec3Dot(&a, &b);
+}
+
+D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    D3DXVECTOR3 product;
+    return *D3DXVec3Cross(&product, &a, &b);
+}
+
+float SquaredDistanceToEdge(const D3DXVECTOR3& point, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
+{
+    const D3DXVECTOR3 edge = to - from;
+    const float along = Dot(point - from, edge);
+    const float share = along > 0.0f ? std::min(along / Dot(edge, edge), 1.0f) : 0.0f;
+    const D3DXVECTOR3 offset = point - (from + edge * share);
+    return Dot(offset, offset);
+}
+
+struct Triangle {
+    Triangle(std::span<const D3DXVECTOR3> positions, const TriangleMesh::Face& face)
+        : a(positions[face[0]]), b(positions[face[1]]), c(positions[face[2]]), normal(Cross(b - a, c - a))
+    {
+    }
+
+    /// Whether the point's foot on the plane lies within the edges. Never, for a triangle without area.
+    bool Covers(const D3DXVECTOR3& point) const
+    {
+        const float limit = -kEdgeTolerance * Dot(normal, normal);
+        const auto within = [&](const D3DXVECTOR3& from, const D3DXVECTOR3& to) {
+            return Dot(Cross(to - from, point - from), normal) > limit;
+        };
+        return within(a, b) && within(b, c) && within(c, a);
+    }
+
+    /// The fraction of the displacement at which a segment passes through.
+    std::optional<float> Intersect(const D3DXVECTOR3& start, const D3DXVECTOR3& displacement) const
+    {
+        const float fraction = Dot(a - start, normal) / Dot(displacement, normal); // not finite when parallel
+        if (fraction >= 0.0f && fraction <= 1.0f && Covers(start + displacement * fraction))
+            return fraction;
+        return std::nullopt;
+    }
+
+    float SquaredDistanceTo(const D3DXVECTOR3& point) const
+    {
+        if (Covers(point)) {
+            const float height = Dot(point - a, normal);
+            return height * height / Dot(normal, normal);
+        }
+        return std::min({SquaredDistanceToEdge(point, a, b), SquaredDistanceToEdge(point, b, c),
+                         SquaredDistanceToEdge(point, c, a)});
+    }
+
+    D3DXVECTOR3 a, b, c;
+    D3DXVECTOR3 normal; // as long as twice the area
+};
+
+} // namespace
+
+MeshCollisionObject::Box MeshCollisionObject::Box::Around(std::span<const D3DXVECTOR3> points)
+{
+    if (points.empty())
+        return {};
+    Box box{points.front(), points.front()};
+    for (const D3DXVECTOR3& point : points) {
+        D3DXVec3Minimize(&box.min, &box.min, &point);
+        D3DXVec3Maximize(&box.max, &box.max, &point);
+    }
+    return box;
+}
+
+bool MeshCollisionObject::Box::Overlaps(const Box& other) const
+{
+    return min.x <= other.max.x && min.y <= other.max.y && min.z <= other.max.z && //
+           max.x >= other.min.x && max.y >= other.min.y && max.z >= other.min.z;
+}
+
+MeshCollisionObject::MeshCollisionObject()
+{
+    ChildCreation link;
+    CopyText(link.childType.typeName, Vor_MatrixChannel::kId.name);
+    link.childType.typeGuid = Vor_MatrixChannel::kId.guid;
+    link.index = kMatrixLink;
+    CopyText(link.label, "world matrix");
+    SetChildCreateType(link, kMatrixLink);
+}
+
+float MeshCollisionObject::TestSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& displacement, D3DXVECTOR3* hitPoint,
+                                       D3DXVECTOR3* hitNormal, int)
+{
+    FollowLink();
+    if (!worldBounds.Overlaps(Box::Around(std::array{start, start + displacement})))
+        return kNoHit;
+
+    float nearest = kNoHit;
+    D3DXVECTOR3 normal(0.0f, 0.0f, 0.0f);
+    for (const TriangleMesh::Face& face : GetMesh().faces) {
+        const Triangle triangle(worldPositions, face);
+        const auto fraction = triangle.Intersect(start, displacement);
+        if (fraction && (nearest == kNoHit || *fraction < nearest)) {
+            nearest = *fraction;
+            normal = triangle.normal;
+        }
+    }
+    if (nearest == kNoHit)
+        return kNoHit;
+
+    if (D3DXMatrixDeterminant(&placement) < 0.0f)
+        normal = -normal; // a mirror reverses the winding
+    if (hitNormal)
+        D3DXVec3Normalize(hitNormal, &normal);
+    if (hitPoint)
+        *hitPoint = start + displacement * nearest;
+    return nearest;
+}
+
+bool MeshCollisionObject::TestSphere(D3DXVECTOR3 centre, float radius)
+{
+    FollowLink();
+    const D3DXVECTOR3 reach(radius, radius, radius);
+    if (radius < 0.0f || !worldBounds.Overlaps({centre - reach, centre + reach}))
+        return false;
+    return std::ranges::any_of(GetMesh().faces, [&](const TriangleMesh::Face& face) {
+        return Triangle(worldPositions, face).SquaredDistanceTo(centre) <= radius * radius;
+    });
+}
+
+bool MeshCollisionObject::IsReady()
+{
+    return !GetMesh().faces.empty();
+}
+
+D3DXVECTOR3 MeshCollisionObject::GetBoundsMin()
+{
+    return ownBounds.min;
+}
+
+D3DXVECTOR3 MeshCollisionObject::GetBoundsMax()
+{
+    return ownBounds.max;
+}
+
+void MeshCollisionObject::OnMeshChanged()
+{
+    ownBounds = Box::Around(GetMesh().positions);
+    worldPositions.resize(GetMesh().positions.size());
+    Place(placement);
+}
+
+void MeshCollisionObject::FollowLink()
+{
+    const auto* link = static_cast<Vor_MatrixChannel*>(GetChild(kMatrixLink));
+    const D3DXMATRIX& matrix = link ? *link->GetMatrixPointer() : kIdentityMatrix;
+    if (matrix != placement)
+        Place(matrix);
+}
+
+void MeshCollisionObject::Place(const D3DXMATRIX& matrix)
+{
+    placement = matrix;
+    for (std::size_t i = 0; i < worldPositions.size(); ++i)
+        D3DXVec3TransformCoord(&worldPositions[i], &GetMesh().positions[i], &placement);
+    worldBounds = Box::Around(worldPositions);
+}

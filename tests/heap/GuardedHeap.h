@@ -1,0 +1,41 @@
+// The heap behind `new` in every module of the tested build. MinGW has no address sanitizer; this stands in for one.
+// A block ends at a page that cannot be touched, and its addresses are never used again once it is freed.
+
+#pragma once
+
+#include <cstddef>
+
+#ifdef GuardedHeap_EXPORTS
+#define GUARDED_HEAP_API __declspec(dllexport)
+#else
+#define GUARDED_HEAP_API __declspec(dllimport)
+#endif
+
+namespace heap {
+
+/// Null when memory runs out.
+GUARDED_HEAP_API void* Allocate(std::size_t size);
+GUARDED_HEAP_API void Free(void* block);
+
+/// How many blocks all modules together have asked for so far.
+GUARDED_HEAP_API std::size_t AllocationCount();
+
+/// While one exists, only the first `granted` allocations succeed.
+class GUARDED_HEAP_API Shortage {
+public:
+    explicit Shortage(std::size_t granted = 0);
+    Shortage(const Shortage&) = delete;
+    Shortage& operator=(const Shortage&) = delete;
+    ~Shortage();
+};
+
+/// How many blocks `work` asks for.
+template <class Work>
+std::size_t CountAllocations(Work work)
+{
+    const std::size_t before = AllocationCount();
+    work();
+    return AllocationCount() - before;
+}
+
+} // namespace heap
