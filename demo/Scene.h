@@ -37,7 +37,7 @@ public:
     template <class T>
     T& Add()
     {
-        return static_cast<T&>(Add(T::kId));
+        return static_cast<T&>(Add(kIdOf<T>));
     }
 
     Vor_FloatChannel& Float(float value = 0.0f);
@@ -56,7 +56,7 @@ public:
     template <class T>
     CommandChannel& Command(const char* mode, const std::vector<LinkValue>& values = {})
     {
-        return Command(T::kId, mode, values);
+        return Command(kIdOf<T>, mode, values);
     }
 
 private:

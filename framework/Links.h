@@ -55,7 +55,7 @@ Links Any(std::string_view label);
 template <class T>
 Links Channel(std::string_view label)
 {
-    return Links(T::kId, label);
+    return Links(kIdOf<T>, label);
 }
 
 /// Marks links as written by the channel.

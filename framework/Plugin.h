@@ -42,7 +42,7 @@ template <class T>
 Hx4_Channel* CreateChannel() noexcept
 {
     T* channel = nullptr;
-    TryAllocating([&] { channel = new T; });
+    TryAllocating([&] { channel = new T; }); // NOLINT(bugprone-unhandled-exception-at-new)
     return channel;
 }
 

@@ -34,5 +34,5 @@ protected:
 template <class T>
 T* FindChannel(ChannelHost* host, int index = 0)
 {
-    return host ? static_cast<T*>(host->FindChannelByType(T::kId.guid, index)) : nullptr;
+    return host ? static_cast<T*>(host->FindChannelByType(kIdOf<T>.guid, index)) : nullptr;
 }

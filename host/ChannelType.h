@@ -13,6 +13,10 @@ struct ChannelId {
     GUID guid;
 };
 
+/// This module's own copy of `T::kId`. A reference to the member itself would need `T`'s DLL at link time.
+template <class T>
+inline constexpr ChannelId kIdOf = T::kId;
+
 /// Declares a link that accepts channels of any type.
 inline constexpr ChannelId kSupportedTypes{"supported types", MakeGuid("11111111-1111-1111-1111-111111111111")};
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "host/Channel.h"
-
-#include <d3dx9.h>
+#include "host/VectorMath.h"
 
 #include <optional>
 #include <string>
 
 static_assert(sizeof(D3DXVECTOR3) == 12 && sizeof(D3DXMATRIX) == 64, "saved and sent as they lie in memory");
-
-inline const D3DXMATRIX kIdentityMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 
 class ZENTILE_API Vor_FloatChannel : public Hx4_Channel {
 public:

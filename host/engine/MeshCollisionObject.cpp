@@ -12,17 +12,6 @@ constexpr int kMatrixLink = 0;
 /// Faces count as this much larger, as a share of their edges, so that rounding opens no gap between neighbours.
 constexpr float kEdgeTolerance = 1e-5f;
 
-float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    return D3DXVec3Dot(&a, &b);
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 product;
-    return *D3DXVec3Cross(&product, &a, &b);
-}
-
 float SquaredDistanceToEdge(const D3DXVECTOR3& point, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
     const D3DXVECTOR3 edge = to - from;
@@ -124,7 +113,7 @@ float MeshCollisionObject::TestSegment(const D3DXVECTOR3& start, const D3DXVECTO
     if (D3DXMatrixDeterminant(&placement) < 0.0f)
         normal = -normal; // a mirror reverses the winding
     if (hitNormal)
-        D3DXVec3Normalize(hitNormal, &normal);
+        *hitNormal = Normalized(normal);
     if (hitPoint)
         *hitPoint = start + displacement * nearest;
     return nearest;

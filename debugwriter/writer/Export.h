@@ -1,0 +1,7 @@
+#pragma once
+
+#ifdef Vor_DebugMessageWriter_EXPORTS
+#define DEBUGWRITER_API __declspec(dllexport)
+#else
+#define DEBUGWRITER_API __declspec(dllimport)
+#endif

@@ -1,0 +1,37 @@
+// D3DX's vector functions by value, so that a formula can be written as one.
+
+#pragma once
+
+#include <d3dx9.h>
+
+inline const D3DXMATRIX kIdentityMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+
+inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    return D3DXVec3Dot(&a, &b);
+}
+
+inline D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    D3DXVECTOR3 product;
+    return *D3DXVec3Cross(&product, &a, &b);
+}
+
+/// The zero vector stays as it is.
+inline D3DXVECTOR3 Normalized(const D3DXVECTOR3& vector)
+{
+    D3DXVECTOR3 unit;
+    return *D3DXVec3Normalize(&unit, &vector);
+}
+
+/// Rows 0 to 2 are a frame's axes, row 3 is its origin.
+inline D3DXVECTOR3 Row(const D3DXMATRIX& matrix, int row)
+{
+    return {matrix.m[row][0], matrix.m[row][1], matrix.m[row][2]};
+}
+
+inline D3DXMATRIX MatrixFromRows(const D3DXVECTOR3& x, const D3DXVECTOR3& y, const D3DXVECTOR3& z,
+                                 const D3DXVECTOR3& origin)
+{
+    return {x.x, x.y, x.z, 0.0f, y.x, y.y, y.z, 0.0f, z.x, z.y, z.z, 0.0f, origin.x, origin.y, origin.z, 1.0f};
+}
