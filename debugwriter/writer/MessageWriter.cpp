@@ -81,7 +81,7 @@ void CMessageWriter::SetupQL(int fadeDown, int alignRight, float activeTime, flo
 
     // A line's row is its distance from the write index. The lines move with the index; left behind, they would jump
     // to the far end of the log, off the screen, and be the next to be overwritten.
-    std::ranges::rotate(quickLog, quickLog.begin() + params.qlWriteIndex % quickLog.size());
+    std::rotate(quickLog.begin(), quickLog.begin() + params.qlWriteIndex % quickLog.size(), quickLog.end());
     params.qlWriteIndex = 0;
 
     if (!quickLogSetUp)
@@ -181,6 +181,7 @@ int CMessageWriter::AddPlainMessage(std::span<PLAINMESSAGE> store, unsigned& wri
     message.flags = flags;
     message.width = width;
     message.height = height;
+    message.background = 0;
     message.customId = customId;
     return LastSlot(store, writeIndex);
 }

@@ -130,7 +130,7 @@ RECT C3DTextWriter::PlaceBox(const char* text, int x, int y, DWORD flags, int wi
 {
     x = WithinReach(x);
     y = WithinReach(y);
-    RECT box{x, y, 0, 0};
+    RECT box = *text ? RECT{x, y, 0, 0} : RECT{x, y, x, y}; // the font leaves the box of an empty text as it is
     font->DrawTextA(sprite.Get(), text, -1, &box, measureFlags, 0);
     if (width > 0)
         box.right = x + WithinReach(width);

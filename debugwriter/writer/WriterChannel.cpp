@@ -11,8 +11,8 @@ Vor_DebugMessageWriter::Vor_DebugMessageWriter()
 
 Vor_DebugMessageWriter::~Vor_DebugMessageWriter()
 {
-    if (!singletonsInitialized && restoreNeeded)
-        return; // this channel made no device objects
+    if (!madeDeviceObjects)
+        return;
 
     // The singletons live on, and with no writer channel left to hear of a lost device they would block its reset.
     InvalidateDeviceObjects();
@@ -81,6 +81,7 @@ HRESULT Vor_DebugMessageWriter::InitializeSingletons()
 
 HRESULT Vor_DebugMessageWriter::CreateTextWriters(IDirect3DDevice9* device)
 {
+    madeDeviceObjects = true;
     CMessageWriter& writer = CMessageWriter::Instance();
     if (const HRESULT result = writer.CreateDefaultTextWriter(device); FAILED(result))
         return result;

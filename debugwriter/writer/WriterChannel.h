@@ -37,4 +37,5 @@ private:
     int singletonsInitialized = 0;
     int restoreNeeded = 1;
     DWORD lastTick = 0; // milliseconds
+    bool madeDeviceObjects = false;
 };

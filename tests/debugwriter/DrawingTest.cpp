@@ -87,6 +87,14 @@ TEST_F(DrawingTest, AScreenMessageIsAlignedOnItsPosition)
     EXPECT_EQ(DrawMessages().Lit().count, 0);
 }
 
+TEST_F(DrawingTest, AMessageIsDrawnInTheFontOfItsTextWriter)
+{
+    writer.AddTextWriter(device, "Verdana", 0, 60, 400, 0);
+    Run("[MW] Add Message [custom TextWriter]", {kText, 400, 300, 0, NoLink(), 1, 2});
+    const PixelArea large = DrawMessages().Lit();
+    EXPECT_GT(large.bottom - large.top, 40);
+}
+
 TEST_F(DrawingTest, TheCustomIdLinkIsTheWidthOfTheBox)
 {
     const char* words = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
@@ -167,10 +175,34 @@ TEST_F(DrawingTest, ForcedMessagesAreDrawnByIdAndStayButTheirBackgroundsDoNot)
     EXPECT_EQ(DrawMessages().Lit(), TextAt(600, 100)) << "only the permanent message is left";
 }
 
+TEST_F(DrawingTest, ABackgroundBelongsToOneMessageAndHugsEvenAnEmptyText)
+{
+    const auto giveBackground = [](PLAINMESSAGE* message, const V& color) {
+        message->background = 1;
+        message->margins = {0, 0, 10, 10};
+        message->backgroundQuad.SetColor(color);
+        message->backgroundQuad.SetAlpha(1.0f);
+    };
+    Run("[MW] Add Message", {"", 300, 400});
+    Run("[MW] Add Message [world coords]", {"", V(0, 0, 0)});
+    const Frame first(device, [&] { writer.ForceRenderPlainMessages(device, -2); }); // places it, and keeps both
+    EXPECT_THAT((std::array{writer.AtParams()->plainWriteIndex, writer.AtParams()->plainWCWriteIndex}), Each(0u));
+
+    giveBackground(writer.AtPlainMessage(0), {1, 0, 0});
+    giveBackground(writer.AtPlainMessageWC(0), {0, 1, 0});
+    const Frame frame = DrawMessages();
+    EXPECT_EQ(frame.InHue(kRed), (PixelArea{100, 300, 400, 309, 409}));
+    EXPECT_EQ(frame.InHue(kGreen), (PixelArea{100, 512, 384, 521, 393}));
+
+    giveBackground(writer.AtPlainMessage(0), {1, 0, 0});
+    Run("[MW] Add Message", {"", 300, 400}); // takes over the slot
+    EXPECT_EQ(DrawMessages().Lit().count, 0);
+}
+
 TEST_F(DrawingTest, PrimitivesAppearInTheWorldAndStayUntilPurged)
 {
     Run("[DR] Add Line", {0, V(-10, 5, 0), V(-2, 5, 0), V(1, 0, 0), V(1, 0, 0), 0.5f});
-    Run("[DR] Add Arrow", {1, V(-10, 0, 0), V(-2, 0, 0), V(0, 1, 0), V(0, 1, 0), 1, 3, 1});
+    Run("[DR] Add Arrow", {1, V(-10, 0, 0), V(-2, 0, 0), V(0, 1, 1), V(0, 1, 0), 1, 3, 1});
     Run("[DR] Add Sphere", {2, V(8, -4, 0), 2, V(0, 0, 1)});
     const auto spans = [](int left, int top, int right, int bottom) {
         const auto about = [](int pixel) { return AllOf(Ge(pixel - 2), Le(pixel + 2)); };
@@ -180,7 +212,8 @@ TEST_F(DrawingTest, PrimitivesAppearInTheWorldAndStayUntilPurged)
     const Frame all = DrawPrimitives();
     EXPECT_THAT(all.InHue(kRed), spans(192, 224, 448, 224));
     EXPECT_NEAR(all.At(300, 224) >> 16, 127, 1);
-    EXPECT_THAT(all.InHue(kGreen), spans(192, 352, 544, 416));
+    EXPECT_THAT(all.InHue(kGreen | kBlue), spans(192, 384, 448, 384));
+    EXPECT_THAT(all.InHue(kGreen), spans(448, 352, 544, 416));
     EXPECT_THAT((std::array{all.At(452, 360), all.At(530, 360)}), ElementsAre(Ne(0u), 0u)) << "the head's base and tip";
     EXPECT_THAT(all.InHue(kBlue), spans(704, 448, 832, 576));
     EXPECT_NEAR(all.At(768, 512), 76, 1) << "without a light, only the emissive share";

@@ -6,7 +6,17 @@ using namespace testing;
 
 namespace {
 
-using WriterChannelTest = WriterDeviceTest;
+class WriterChannelTest : public WriterDeviceTest {
+protected:
+    /// Every font, sprite and mesh holds one. Wine resets a device in spite of these objects; Windows may not.
+    ULONG DeviceReferences()
+    {
+        device->AddRef();
+        return device->Release();
+    }
+
+    const ULONG referencesAtStart = DeviceReferences();
+};
 
 TEST_F(WriterTest, WithoutADeviceEveryCallComplainsUntilThereIsOne)
 {
@@ -32,16 +42,18 @@ TEST_F(WriterChannelTest, AgesLinesByTheClockFromInitialisationOn)
     const MESSAGE& line = *writer.AtQLMessage(63);
     EXPECT_THAT((std::array{line.activePhase, line.activeRate, line.fadeOutRate}), ElementsAre(1, 0.2f, 1));
 
-    Sleep(100);
+    for (const DWORD initialised = GetTickCount(); GetTickCount() - initialised < 100;)
+        Sleep(10);
     channel.Ext_Update();
     channel.Ext_Update();
     const float agedBy = (1 - line.activePhase) * 5000; // milliseconds
-    EXPECT_THAT(agedBy, AllOf(Gt(50), Lt(static_cast<float>(GetTickCount() - start) + 1)));
+    EXPECT_THAT(agedBy, AllOf(Gt(99), Lt(static_cast<float>(GetTickCount() - start) + 1)));
 }
 
 TEST_F(WriterChannelTest, DrawingResumesOneFrameAfterARealReset)
 {
     Run("[DR] Add Sphere", {0, V(0, 0, 0), 1});
+    channel.Ext_Update();
     Run("[MW] Setup QuickLog", {0, 1, 1000, 1, 10, 10});
     Run("[MW] Add QuickLog Message [info]", {"survives"});
     EXPECT_EQ(DrawMessages().Lit().count, 0);
@@ -52,6 +64,7 @@ TEST_F(WriterChannelTest, DrawingResumesOneFrameAfterARealReset)
 
     for (int round = 0; round < 2; ++round) {
         ASSERT_HRESULT_SUCCEEDED(deviceChannel.Reset());
+        EXPECT_EQ(DeviceReferences(), referencesAtStart);
         SetCamera();
         EXPECT_EQ(DrawMessages().Lit().count, 0);
         EXPECT_EQ(DrawMessages().Lit(), text);
@@ -81,11 +94,14 @@ TEST_F(WriterChannelTest, LeavesNoDeviceObjectBehindWhenItIsDestroyed)
     Run("[MW] Add Debug Message", {"text"});
     DrawMessages();
     GetProject().Destroy(channel);
+    EXPECT_EQ(DeviceReferences(), referencesAtStart);
 
-    EXPECT_HRESULT_SUCCEEDED(deviceChannel.Reset());
-    device->AddRef();
-    GetProject().Destroy(deviceChannel);
-    EXPECT_EQ(device->Release(), 0u);
+    auto& neverInitialised = Add<Vor_DebugMessageWriter>();
+    neverInitialised.Ext_ForceRestoreSingletons();
+    neverInitialised.ForceRestoreSingleton();
+    EXPECT_GT(DeviceReferences(), referencesAtStart);
+    GetProject().Destroy(neverInitialised);
+    EXPECT_EQ(DeviceReferences(), referencesAtStart);
 }
 
 TEST_F(WriterChannelTest, AFontThatCannotBeCreatedIsLoggedAndReplaced)
