@@ -114,12 +114,12 @@ void ChildLinkAccess::CE_CreateMatrixChildLink(unsigned& index, ChildCreation* c
     DeclareChildLink(*owner, Vor_MatrixChannel::kId, index, cc, label, advanceIndex, createFlag, 0);
 }
 
-void ChildLinkAccess::CE_CreateChildLinks(const Links& declarations)
+void ChildLinkAccess::CE_CreateChildLinks(const Links& declarations, int createFlag)
 {
     ChildCreation cc;
     unsigned index = 0;
     for (const LinkDeclaration& link : declarations) {
         cc.isInput = link.isInput;
-        CE_CreateChildLink(link.type.guid, link.type.name, index, &cc, link.label.c_str(), 1, 1, link.isList);
+        CE_CreateChildLink(link.type.guid, link.type.name, index, &cc, link.label.c_str(), 1, createFlag, link.isList);
     }
 }

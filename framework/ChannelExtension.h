@@ -6,8 +6,8 @@
 
 /// Guarded, typed access to the links of a channel. Derive from `ChannelExtension<T>`; the code lives here once.
 ///
-/// Each access takes the running link index and advances it, even when the link is empty, so that a missing link never
-/// shifts the ones behind it. It returns 1 when the value was transferred, and otherwise 0 with the output untouched.
+/// Every access uses up one link, connected or not, and moves `index` on. The result is 1 if a value changed hands;
+/// with 0, the caller's variable is as it was.
 /// The link must have been declared with the type of the access.
 class ChildLinkAccess : public TriggerTarget {
 public:
@@ -37,7 +37,7 @@ public:
     void CE_CreateMatrixChildLink(unsigned& index, ChildCreation* cc, const char* label, int advanceIndex,
                                   int createFlag, int);
     /// Declares a whole list of links from index 0 on.
-    void CE_CreateChildLinks(const Links& declarations);
+    void CE_CreateChildLinks(const Links& declarations, int createFlag = 1);
 
     /// The child at the running index, whatever its type.
     Hx4_Channel* CE_NextChild(unsigned& index) const { return owner->GetChild(static_cast<int>(index++)); }

@@ -99,6 +99,7 @@ int CommandChannel::CCI_SetMode(const char* desc)
     SetChannelName(SafeSprintf(name, sizeof(name), "%s%s", prefix, currModeName));
     CCI_CreateChildLinks();
     SetFloat(0.0f);
+    OnModeChosen();
     return kDone;
 }
 
@@ -163,13 +164,13 @@ void CommandChannel::CCI_CreateMatrixChildLink(unsigned& index, ChildCreation* c
     DeclareLink(Vor_MatrixChannel::kId, index, cc, label, advanceIndex, createFlag, unindexed);
 }
 
-void CommandChannel::DeclareLinks(const Links& declarations)
+void CommandChannel::DeclareLinks(const Links& declarations, int createFlag)
 {
     ChildCreation cc;
     unsigned index = 0;
     for (const LinkDeclaration& link : declarations) {
         cc.isInput = link.isInput;
-        CCI_CreateChildLink(link.type.guid, link.type.name, index, &cc, link.label.c_str(), 1, 1, link.isList);
+        CCI_CreateChildLink(link.type.guid, link.type.name, index, &cc, link.label.c_str(), 1, createFlag, link.isList);
     }
 }
 

@@ -41,7 +41,7 @@ public:
     int CCI_SetPrefix(const char* text);
     /// Likewise for each of the two texts. The first record is the placeholder "Undefined".
     int CCI_AddMode(const char* name, const char* desc);
-    /// The real modes are records 1 to this number.
+    /// How many records follow the placeholder.
     unsigned CCI_GetModes() const;
     /// Selects a real mode by its description, which renames the channel, declares its links and clears the result.
     int CCI_SetMode(const char* desc);
@@ -74,10 +74,12 @@ public:
                                    int createFlag, int unindexed);
 
 protected:
+    /// Called last when `CCI_SetMode` has changed the mode, for a command whose value follows from its mode.
+    virtual void OnModeChosen() {}
     /// The record of the current mode; 0 also when its name is empty or unknown.
     unsigned CurrentRecord() const { return currRecord; }
     /// Declares a whole list of links from index 0 on.
-    void DeclareLinks(const Links& declarations);
+    void DeclareLinks(const Links& declarations, int createFlag = 1);
     /// Tells the engine's user that the current mode was cut short.
     void ReportOutOfMemory();
 

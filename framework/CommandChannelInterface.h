@@ -20,13 +20,13 @@ struct CommandMode {
 /// The base of the command class `T`, which supplies
 ///
 ///     static constexpr ChannelId kId;
-///     static std::span<const CommandMode<...>> Modes();   // the real modes, in order
+///     static std::span<const CommandMode<...>> Modes();   // the real modes in order, built by the first call
 ///     void CallChannel() override;                        // finds what all modes need, then calls RunMode
 template <class T>
 class CommandChannelInterface : public CommandChannel {
 public:
-    // Stored projects hold two engine blocks for every command. A command with blocks of its own overrides these two
-    // and puts them in between.
+    // The engine block is doubled on purpose: existing files have it so. A command with blocks of its own overrides
+    // these two and puts them in between.
     bool SaveChannel(Hx4FileSaver& saver) override
     {
         // NOLINTNEXTLINE(bugprone-parent-virtual-call)

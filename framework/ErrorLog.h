@@ -1,6 +1,6 @@
 #pragma once
 
-/// Appends `text` as it is, in text mode, and closes the file again. Returns 0, or 1 when the file cannot be opened.
+/// No handle stays open between calls, so a log survives a crash. Gives 1 if the file is out of reach, else 0.
 int AppendTextToFile(const char* fileName, const char* text);
 
 /// Adds a line to "ERRLOG.txt" in the current directory.

@@ -19,7 +19,8 @@ public:
     std::optional<D3DXVECTOR3> Vector() { return Read(&ChildLinkAccess::CE_SafeGetVectorFromChildLink); }
     std::optional<D3DXMATRIX> Matrix() { return Read(&ChildLinkAccess::CE_SafeGetMatrixFromChildLink); }
 
-    /// Nothing also for a value that no int holds.
+    /// Nothing also for a value that no int holds. A mode that reports the two cases differently uses `Float` and
+    /// `ToInt`.
     std::optional<int> Int()
     {
         const auto value = Float();

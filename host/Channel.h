@@ -59,12 +59,13 @@ public:
     const char* GetChannelName() const { return channelName; }
     Hx4_ChannelGroup* GetChannelGroup() const { return channelGroup; }
 
-    /// Drops the links from position `count` on.
+    /// Drops the declared links from position `count` on.
     void SetChildCreationCount(int count);
     void SetChildCreateType(ChildCreation declaration, int position);
     /// The channel with that child number, or null. It always fits the type that its link declares.
     Hx4_Channel* GetChild(int number) const;
-    /// The record of a link that is declared or has just been loaded, or null. It lives as long as the channel.
+    /// The record of a declared link, and during `LoadChannel` of a saved one; else null. It lives as long as the
+    /// channel.
     ChildInfo* GetChildInfo(int position) const;
     int GetChildLinkPositionCount(int position) const;
     Hx4_Channel* GetChildFromLinkPosition(int position, int entry) const;

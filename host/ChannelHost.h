@@ -1,9 +1,30 @@
 #pragma once
 
 #include "host/Channel.h"
+#include "host/OutOfMemory.h"
 
+#include <concepts>
 #include <functional>
 #include <span>
+
+/// Passes messages to the hosting program. A message that there is no memory for is lost.
+class DebugMessageFunctor {
+public:
+    template <std::invocable<const char*> Show>
+    void ShowWith(Show show)
+    {
+        handler = [show](const char* message) { TryAllocating([&] { show(message); }); };
+    }
+
+    void operator()(const char* message) const noexcept
+    {
+        if (handler)
+            handler(message);
+    }
+
+private:
+    std::function<void(const char*)> handler;
+};
 
 /// The engine, as a channel sees it.
 class ChannelHost {
@@ -12,7 +33,7 @@ public:
     virtual Hx4_Channel* FindChannelByType(GUID typeGuid, int index) = 0;
 
     /// Shows a message to the engine's user.
-    std::function<void(const char*)> ShowDebugMessage;
+    DebugMessageFunctor ShowDebugMessage;
 
 protected:
     ~ChannelHost() = default;

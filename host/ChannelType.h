@@ -17,7 +17,7 @@ struct ChannelId {
 template <class T>
 inline constexpr ChannelId kIdOf = T::kId;
 
-/// Declares a link that accepts channels of any type.
+/// The wildcard: every channel fits a link of this type.
 inline constexpr ChannelId kSupportedTypes{"supported types", MakeGuid("11111111-1111-1111-1111-111111111111")};
 
 /// What a plug-in's `GetType` tells the engine.
@@ -37,7 +37,7 @@ struct ChildCreation {
     static constexpr int kList = -1;
 
     ChannelType childType;        // `typeName` and `typeGuid` say what the link accepts
-    int index = kList;            // the link's index, or kList for a link that takes any number of channels
+    int index = kList;            // the link's position; kList makes it a list
     bool useExistingInfo = false; // declare over `existingInfo`, which keeps that link's connection
     unsigned char createFlag = 0;
     char label[100] = {};

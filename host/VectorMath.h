@@ -4,7 +4,14 @@
 
 #include <d3dx9.h>
 
+#include <cmath>
+
 inline const D3DXMATRIX kIdentityMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+
+inline bool IsFinite(const D3DXVECTOR3& vector)
+{
+    return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
+}
 
 inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {

@@ -88,7 +88,7 @@ Status ChannelRegistry::LoadPlugin(const std::string& path)
 
 Status ChannelRegistry::LoadPlugins(const std::string& folder)
 {
-    if (!Exists(folder))
+    if (!Exists(folder) || !(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
         return {folder + ": no such folder"};
 
     const std::string prefix = folder + '\\';

@@ -49,7 +49,8 @@ void LinkTable::Declare(int position, const ChildCreation& declaration)
 void LinkTable::DropFrom(int position)
 {
     for (int i = std::max(position, 0); i < Size(); ++i)
-        records[i]->state = ChildInfo::State::Dropped;
+        if (records[i]->state == ChildInfo::State::Declared)
+            records[i]->state = ChildInfo::State::Dropped;
     if (firstList >= position)
         firstList = INT_MAX;
 }
@@ -66,10 +67,20 @@ bool LinkTable::Load(int position, std::vector<Hx4_Channel*> children)
     return true;
 }
 
-void LinkTable::Forget(const Hx4_Channel* child)
+void LinkTable::FinishLoading()
 {
     for (const auto& record : records)
+        if (record->state == ChildInfo::State::Loaded)
+            record->state = ChildInfo::State::Dropped;
+}
+
+void LinkTable::Forget(const Hx4_Channel* child)
+{
+    for (const auto& record : records) {
         std::ranges::replace(record->children, child, nullptr);
+        while (!record->children.empty() && !record->children.back())
+            record->children.pop_back();
+    }
 }
 
 ChildInfo* LinkTable::Find(int position) const

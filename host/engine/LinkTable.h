@@ -11,7 +11,7 @@
 struct ChildInfo {
     enum class State {
         Dropped,  // out of use, but a declaration over this record brings its children back
-        Loaded,   // has children from a file and waits to be declared
+        Loaded,   // has children from a file, and waits to be declared while its channel loads
         Declared, // in use
     };
 
@@ -20,7 +20,7 @@ struct ChildInfo {
 
     State state = State::Dropped;
     ChildCreation declaration;
-    std::vector<Hx4_Channel*> children; // a destroyed child leaves a null, so that the others keep their numbers
+    std::vector<Hx4_Channel*> children; // a destroyed child leaves a null, so that those behind it keep their numbers
 };
 
 /// The links of one channel, by position.
@@ -32,6 +32,8 @@ public:
     void DropFrom(int position);
     /// Gives a link the children it was saved with. False if they do not fit what is declared there.
     bool Load(int position, std::vector<Hx4_Channel*> children);
+    /// Drops the loaded links that the channel has not declared.
+    void FinishLoading();
     void Forget(const Hx4_Channel* child);
 
     /// The record of a declared or loaded link, or null.

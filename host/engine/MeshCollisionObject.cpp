@@ -9,8 +9,13 @@ namespace {
 
 constexpr int kMatrixLink = 0;
 
-/// Faces count as this much larger, as a share of their edges, so that rounding opens no gap between neighbours.
-constexpr float kEdgeTolerance = 1e-5f;
+/// Its sign tells on which side of the edge from `p` to `q` a ray from the origin passes. The two faces that share an
+/// edge get exactly opposite values, so no ray slips between them.
+double SideOfEdge(const D3DXVECTOR3& p, const D3DXVECTOR3& q, const D3DXVECTOR3& ray)
+{
+    const auto minor = [](double a, double b, double c, double d) { return a * b - c * d; };
+    return ray.x * minor(p.y, q.z, p.z, q.y) + ray.y * minor(p.z, q.x, p.x, q.z) + ray.z * minor(p.x, q.y, p.y, q.x);
+}
 
 float SquaredDistanceToEdge(const D3DXVECTOR3& point, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
@@ -30,9 +35,8 @@ struct Triangle {
     /// Whether the point's foot on the plane lies within the edges. Never, for a triangle without area.
     bool Covers(const D3DXVECTOR3& point) const
     {
-        const float limit = -kEdgeTolerance * Dot(normal, normal);
         const auto within = [&](const D3DXVECTOR3& from, const D3DXVECTOR3& to) {
-            return Dot(Cross(to - from, point - from), normal) > limit;
+            return Dot(Cross(to - from, point - from), normal) > 0.0f;
         };
         return within(a, b) && within(b, c) && within(c, a);
     }
@@ -40,10 +44,13 @@ struct Triangle {
     /// The fraction of the displacement at which a segment passes through.
     std::optional<float> Intersect(const D3DXVECTOR3& start, const D3DXVECTOR3& displacement) const
     {
-        const float fraction = Dot(a - start, normal) / Dot(displacement, normal); // not finite when parallel
-        if (fraction >= 0.0f && fraction <= 1.0f && Covers(start + displacement * fraction))
-            return fraction;
-        return std::nullopt;
+        const D3DXVECTOR3 p = a - start, q = b - start, r = c - start;
+        const float fraction = Dot(p, normal) / Dot(displacement, normal); // not finite when parallel
+        if (!(fraction >= 0.0f && fraction <= 1.0f))
+            return std::nullopt;
+        const auto [least, most] = std::minmax(
+            {SideOfEdge(p, q, displacement), SideOfEdge(q, r, displacement), SideOfEdge(r, p, displacement)});
+        return least >= 0.0 || most <= 0.0 ? std::optional(fraction) : std::nullopt;
     }
 
     float SquaredDistanceTo(const D3DXVECTOR3& point) const
@@ -94,7 +101,8 @@ float MeshCollisionObject::TestSegment(const D3DXVECTOR3& start, const D3DXVECTO
                                        D3DXVECTOR3* hitNormal, int)
 {
     FollowLink();
-    if (!worldBounds.Overlaps(Box::Around(std::array{start, start + displacement})))
+    const D3DXVECTOR3 end = start + displacement;
+    if (!IsFinite(end) || !worldBounds.Overlaps(Box::Around(std::array{start, end})))
         return kNoHit;
 
     float nearest = kNoHit;

@@ -1,5 +1,6 @@
 #include "host/engine/Project.h"
 
+#include "host/DeviceChannel.h"
 #include "host/OutOfMemory.h"
 #include "host/engine/DependencyList.h"
 #include "host/engine/FullPath.h"
@@ -29,11 +30,13 @@ std::string ToText(const GUID& guid)
 
 Project::Project(const ChannelRegistry& types) : registry(types)
 {
-    ShowDebugMessage = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
+    ShowDebugMessage.ShowWith([](const char* message) { std::fprintf(stderr, "%s\n", message); });
 }
 
 Project::~Project()
 {
+    while (auto* device = FindChannel<DeviceChannel>(this))
+        Destroy(*device);
     while (!channels.empty())
         Destroy(*channels.back());
 }
@@ -175,6 +178,8 @@ Status Project::Load(const SavedProject& saved)
         Hx4FileLoader loader(saved[i].blocks);
         if (!LoadLinks(channel, saved[i]) || !channel.LoadChannel(loader, this))
             return {"channel " + std::to_string(i) + ", a " + Quoted(channel.channelType->typeName) + ", is damaged"};
+        if (channel.linkTable)
+            channel.linkTable->FinishLoading();
     }
     return {};
 }

@@ -16,7 +16,7 @@ public:
     explicit Project(const ChannelRegistry& types);
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
-    /// Destroys the channels, the youngest first.
+    /// Destroys the devices while their users can still be told, then the other channels, the youngest first.
     ~Project();
 
     Hx4_Channel* FindChannelByType(GUID typeGuid, int index) override;

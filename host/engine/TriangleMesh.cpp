@@ -1,9 +1,9 @@
 #include "host/engine/TriangleMesh.h"
 
 #include "host/SavedBlocks.h"
+#include "host/VectorMath.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -14,11 +14,8 @@ constexpr const char* kFacesTag = "FACE";
 
 bool TriangleMesh::IsValid() const
 {
-    const auto isFinite = [](const D3DXVECTOR3& p) {
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    };
     const auto isWhole = [this](const Face& face) { return std::ranges::max(face) < positions.size(); };
-    return std::ranges::all_of(positions, isFinite) && std::ranges::all_of(faces, isWhole);
+    return std::ranges::all_of(positions, IsFinite) && std::ranges::all_of(faces, isWhole);
 }
 
 void TriangleMesh::Save(Hx4FileSaver& saver) const

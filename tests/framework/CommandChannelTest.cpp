@@ -16,6 +16,7 @@ constexpr const char* kSumLinks = "Value a; Value b; out Value sum";
 class BareCommand final : public CommandChannel {
 public:
     void CCI_CreateChildLinks() override {}
+    void OnModeChosen() override { SetFloat(static_cast<float>(CurrentRecord())); }
 };
 
 class CommandChannelTest : public SceneTest<SampleScene> {
@@ -121,6 +122,13 @@ TEST_F(CommandChannelTest, ComesBackWithItsModeNameAndConnections)
     EXPECT_EQ(command.GetChild(0), nullptr);
 }
 
+TEST_F(CommandChannelTest, AModeThatFetchesItsOwnLinkRecordsFindsTheLoadedOnes)
+{
+    Command(kSampleCommand, "gather", {NoLink(), 1});
+    Reload();
+    EXPECT_EQ(First().GetChildLinkPositionCount(1), 1);
+}
+
 TEST_F(CommandChannelTest, LoadsAnUnknownOrOverlongModeWithoutLinks)
 {
     const struct {
@@ -170,6 +178,7 @@ TEST_F(CommandChannelTest, ReplacesEmptyAndOverlongTexts)
     EXPECT_STREQ(command.GetModeDesc(1), "MODE_DESC_UNDEFINED");
 
     command.CCI_SetMode("longest");
+    EXPECT_EQ(command.GetFloat(), 2.0f);
     EXPECT_EQ(command.GetCurrModeName(), longest);
     EXPECT_EQ(command.GetChannelName(), "TOO_LONG_PREFIX_" + std::string(111, 'x'));
 }

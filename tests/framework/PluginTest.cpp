@@ -1,3 +1,5 @@
+#include "framework/Plugin.h"
+
 #include "tests/heap/GuardedHeap.h"
 #include "tests/samples/Samples.h"
 #include "tests/support/SceneTest.h"
@@ -22,6 +24,8 @@ TEST_F(PluginTest, DescribesItsTypeFromItsClass)
     EXPECT_EQ(command.baseTypeGuid, value);
     EXPECT_THAT((std::array{command.category, command.usesDevice}), ElementsAre(9, 0));
     EXPECT_THAT(Project::DependenciesOf(Add(kSampleCommand)), ElementsAre(value));
+
+    EXPECT_EQ(DescribeChannel<Vor_VectorChannel>({.category = 1, .baseType = expected})->baseTypeGuid, expected);
 }
 
 TEST_F(PluginTest, ACommandExportsTheEditorsOperations)
@@ -35,7 +39,10 @@ TEST_F(PluginTest, NoExceptionLeavesAnEvaluation)
 {
     CommandChannel& command = Command(kSampleCommand, "allocate");
     char message[64] = {};
-    GetProject().ShowDebugMessage = [&](const char* text) { std::snprintf(message, sizeof(message), "%s", text); };
+    GetProject().ShowDebugMessage.ShowWith([&](const char* text) {
+        std::snprintf(message, sizeof(message), "%s", text);
+        throw std::bad_alloc(); // as a handler that allocates would
+    });
     {
         const heap::Shortage shortage;
         command.CallChannel();

@@ -21,7 +21,7 @@ class SafetyNet : public testing::TestWithParam<Fault> {};
 TEST_P(SafetyNet, EndsTheProcessOnAFaultInsideAPlugin)
 {
     const Fault& fault = GetParam();
-    Commit(fault.mode, fault.harmless);
+    EXPECT_EXIT((Commit(fault.mode, fault.harmless), std::exit(0)), testing::ExitedWithCode(0), "") << fault.mode;
     EXPECT_DEATH(Commit(fault.mode, fault.fatal), "") << fault.mode;
 }
 

@@ -35,6 +35,22 @@ TEST_F(CollisionObjectTest, GivesTheNearestHitWithTheOutwardNormalFromEitherSide
     }
 }
 
+TEST_F(CollisionObjectTest, NoSegmentSlipsThroughAnEdgeFarFromTheOrigin)
+{
+    D3DXMATRIX turn;
+    D3DXMatrixRotationYawPitchRoll(&turn, 0.3f, 0.7f, 1.1f);
+    const D3DXVECTOR3 x = Row(turn, 0), y = Row(turn, 1), z = Row(turn, 2), centre(5000, 10, -5000);
+    Wire(box, {MatrixFromRows(x, y, z, centre)});
+
+    int leaks = 0;
+    for (int step = -2000; step <= 2000; ++step) {
+        const float along = static_cast<float>(step) / 2000;
+        for (const D3DXVECTOR3& target : {x + 2 * y + 3 * along * z, x + 2 * along * y + 3 * along * z})
+            leaks += Shoot(centre, target * 1.5f) == -1.0f;
+    }
+    EXPECT_EQ(leaks, 0);
+}
+
 TEST_F(CollisionObjectTest, AMissLeavesTheOutputsAlone)
 {
     EXPECT_EQ(Shoot({5, 0, 0}, {-3.9f, 0, 0}), -1.0f) << "too short";

@@ -52,6 +52,13 @@ TEST_F(DeviceTest, AResetFailsWhileAnObjectIsHeldAndIsTriedAgain)
     EXPECT_EQ(channel.GetDevice(), device);
 }
 
+TEST_F(DeviceTest, UsersAreToldWhenTheirProjectIsClosed)
+{
+    Add(kSampleChannel).SetChannelName("a");
+    Reload();
+    EXPECT_THAT(TakeMessages(), ElementsAre("a loses the device", "a leaves the device", "a dies forgotten"));
+}
+
 TEST_F(DeviceTest, ATextureIsDrawnAfterAResetAndReleasedWithTheDevice)
 {
     auto& texture = Add<ImageTexture>();

@@ -55,6 +55,8 @@ TEST_F(LinkTest, AListTakesOneChildNumberMoreThanItHasEntries)
     GetProject().Destroy(*first);
     GetProject().Destroy(*before);
     EXPECT_THAT(Children(parent, 5), ElementsAre(nullptr, nullptr, second, nullptr, after));
+    GetProject().Destroy(*second);
+    EXPECT_EQ(parent.GetChildLinkPositionCount(1), 0) << "a list does not end in gaps";
 }
 
 TEST_F(LinkTest, ARedeclaredLinkKeepsItsConnectionOnlyOverItsOwnRecordAndWithAFittingType)

@@ -19,6 +19,7 @@ TEST_F(ProjectTest, ExplainsWhyAFileIsNoPlugin)
 
     EXPECT_EQ(registry.LoadPlugin("Vor_Absent.dll").error, "Vor_Absent.dll: no such file");
     EXPECT_EQ(registry.LoadPlugins("absent").error, "absent: no such folder");
+    EXPECT_FALSE(registry.LoadPlugins("Vor_Garbage.dll"));
     EXPECT_THAT(registry.LoadPlugin(BesideProgram("Zentile.dll")).error, HasSubstr("Zentile.dll: not a plug-in"));
     EXPECT_THAT(registry.LoadPlugins(".").error,
                 AllOf(HasSubstr("Vor_Garbage.dll: not a DLL"),

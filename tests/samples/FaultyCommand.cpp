@@ -52,7 +52,7 @@ public:
 
     static std::span<const CommandMode<float>> Modes()
     {
-        const Links amount = links::Float("amount");
+        static const Links amount = links::Float("amount");
         static const CommandMode<float> modes[] = {
             {"Write", "write into 20 bytes", amount, WriteAt},
             {"Read", "read from 32 bytes", amount, ReadAt},

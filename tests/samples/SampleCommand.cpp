@@ -17,6 +17,14 @@ public:
     static std::span<const Mode> Modes();
     void CallChannel() override { RunMode(*this); }
 
+    /// "Gather" fetches the records of its links itself, and so keeps its connections without having been loaded.
+    void CCI_CreateChildLinks() override
+    {
+        if (IsCurrMode("Gather"))
+            InterceptExistingChildLinks();
+        CommandChannelInterface::CCI_CreateChildLinks();
+    }
+
 private:
     void Add()
     {

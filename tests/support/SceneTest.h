@@ -15,7 +15,8 @@ class SceneTest : public testing::Test, public Base {
 protected:
     SceneTest()
     {
-        this->GetProject().ShowDebugMessage = [log = messages](const char* message) { log->emplace_back(message); };
+        this->GetProject().ShowDebugMessage.ShowWith(
+            [log = messages](const char* message) { log->emplace_back(message); });
     }
 
     /// The messages shown since the last call.
