@@ -68,6 +68,7 @@ public:
     /// channel.
     ChildInfo* GetChildInfo(int position) const;
     int GetChildLinkPositionCount(int position) const;
+    /// Null beyond the count, and for the gap that a destroyed entry leaves.
     Hx4_Channel* GetChildFromLinkPosition(int position, int entry) const;
 
     void AddChannelGuidDepend(GUID typeGuid, Hx4_List* dependencies);
@@ -82,5 +83,6 @@ private:
     const ChannelType* channelType = nullptr;
     Hx4_ChannelGroup* channelGroup = nullptr;
     DWORD timeStamp = 0;
+    bool lacksALink = false;              // there was no memory to declare one; it reads as not connected
     std::unique_ptr<LinkTable> linkTable; // null until there is a link
 };

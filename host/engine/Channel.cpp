@@ -80,8 +80,7 @@ void Hx4_Channel::SetChildCreationCount(int count)
 
 void Hx4_Channel::SetChildCreateType(ChildCreation declaration, int position)
 {
-    // Without memory the link stays undeclared, and reads as one that is not connected.
-    TryAllocating([&] {
+    lacksALink |= !TryAllocating([&] {
         if (!linkTable)
             linkTable = std::make_unique<LinkTable>();
         linkTable->Declare(position, declaration);

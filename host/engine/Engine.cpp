@@ -9,9 +9,14 @@ template <class Operation>
 Status OnFile(const std::string& path, Operation operation)
 {
     Status status;
-    if (!TryAllocating([&] { status = operation(); }))
-        return {"out of memory"};
-    return status ? status : Status{path + ": " + status.error};
+    const bool finished = TryAllocating([&] {
+        status = operation();
+        if (!status)
+            status.error.insert(0, path + ": ");
+    });
+    if (!finished)
+        return {"out of memory"}; // short enough to need none
+    return status;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Channel.h"
+#include "host/OutOfMemory.h"
 #include "host/engine/TriangleMesh.h"
 
 /// Gives a channel `Interface` a triangle mesh that is saved with it.
@@ -23,10 +24,10 @@ public:
         return saved && SetMesh(std::move(*saved));
     }
 
-    /// Refuses a mesh that is not valid.
+    /// Keeps the old mesh when the new one is not valid or memory runs out.
     bool SetMesh(TriangleMesh newMesh)
     {
-        if (!newMesh.IsValid())
+        if (!newMesh.IsValid() || !TryAllocating([&] { ReserveVertices(newMesh.positions.size()); }))
             return false;
         mesh = std::move(newMesh);
         OnMeshChanged();
@@ -36,6 +37,8 @@ public:
     const TriangleMesh& GetMesh() const { return mesh; }
 
 private:
+    /// Makes room, so that `OnMeshChanged` cannot fail.
+    virtual void ReserveVertices(std::size_t count) = 0;
     virtual void OnMeshChanged() = 0;
 
     TriangleMesh mesh;

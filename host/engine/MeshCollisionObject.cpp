@@ -9,12 +9,11 @@ namespace {
 
 constexpr int kMatrixLink = 0;
 
-/// Its sign tells on which side of the edge from `p` to `q` a ray from the origin passes. The two faces that share an
-/// edge get exactly opposite values, so no ray slips between them.
-double SideOfEdge(const D3DXVECTOR3& p, const D3DXVECTOR3& q, const D3DXVECTOR3& ray)
+/// (p x q) . r, in double precision. Swapping `p` and `q` gives exactly the opposite value.
+double TripleProduct(const D3DXVECTOR3& p, const D3DXVECTOR3& q, const D3DXVECTOR3& r)
 {
     const auto minor = [](double a, double b, double c, double d) { return a * b - c * d; };
-    return ray.x * minor(p.y, q.z, p.z, q.y) + ray.y * minor(p.z, q.x, p.x, q.z) + ray.z * minor(p.x, q.y, p.y, q.x);
+    return r.x * minor(p.y, q.z, p.z, q.y) + r.y * minor(p.z, q.x, p.x, q.z) + r.z * minor(p.x, q.y, p.y, q.x);
 }
 
 float SquaredDistanceToEdge(const D3DXVECTOR3& point, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
@@ -44,13 +43,18 @@ struct Triangle {
     /// The fraction of the displacement at which a segment passes through.
     std::optional<float> Intersect(const D3DXVECTOR3& start, const D3DXVECTOR3& displacement) const
     {
+        // The line passes each edge on one side. Two faces that share an edge agree on which, so no line slips
+        // between them.
         const D3DXVECTOR3 p = a - start, q = b - start, r = c - start;
-        const float fraction = Dot(p, normal) / Dot(displacement, normal); // not finite when parallel
-        if (!(fraction >= 0.0f && fraction <= 1.0f))
+        const double u = TripleProduct(p, q, displacement);
+        const double v = TripleProduct(q, r, displacement);
+        const double w = TripleProduct(r, p, displacement);
+        if (std::min({u, v, w}) < 0.0 && std::max({u, v, w}) > 0.0)
             return std::nullopt;
-        const auto [least, most] = std::minmax(
-            {SideOfEdge(p, q, displacement), SideOfEdge(q, r, displacement), SideOfEdge(r, p, displacement)});
-        return least >= 0.0 || most <= 0.0 ? std::optional(fraction) : std::nullopt;
+        const double fraction = TripleProduct(p, q, r) / (u + v + w); // NaN for a line in the plane
+        if (fraction >= 0.0 && fraction <= 1.0)
+            return static_cast<float>(fraction);
+        return std::nullopt;
     }
 
     float SquaredDistanceTo(const D3DXVECTOR3& point) const
@@ -151,6 +155,11 @@ D3DXVECTOR3 MeshCollisionObject::GetBoundsMin()
 D3DXVECTOR3 MeshCollisionObject::GetBoundsMax()
 {
     return ownBounds.max;
+}
+
+void MeshCollisionObject::ReserveVertices(std::size_t count)
+{
+    worldPositions.reserve(count);
 }
 
 void MeshCollisionObject::OnMeshChanged()

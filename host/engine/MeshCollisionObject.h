@@ -28,6 +28,7 @@ private:
         D3DXVECTOR3 max{0.0f, 0.0f, 0.0f};
     };
 
+    void ReserveVertices(std::size_t count) override;
     void OnMeshChanged() override;
     void FollowLink();
     void Place(const D3DXMATRIX& matrix);

@@ -26,6 +26,12 @@ void MeshObjectData::SetVertexColor(DWORD argb, int vertex)
         painted[vertex] = argb;
 }
 
+void MeshObjectData::ReserveVertices(std::size_t count)
+{
+    for (auto* colors : {&painted, &staged, &committed})
+        colors->reserve(count);
+}
+
 void MeshObjectData::OnMeshChanged()
 {
     painted.assign(GetVertexCount(), 0xFFFFFFFF);

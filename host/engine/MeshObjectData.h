@@ -19,6 +19,7 @@ public:
     std::span<const DWORD> GetColors() const { return committed; }
 
 private:
+    void ReserveVertices(std::size_t count) override;
     void OnMeshChanged() override;
 
     std::vector<DWORD> painted;

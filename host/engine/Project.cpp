@@ -71,7 +71,7 @@ Hx4_Channel* Project::Create(const GUID& typeGuid)
         return nullptr;
     std::unique_ptr<Hx4_Channel> created(static_cast<Hx4_Channel*>(entry->create()));
     Hx4_Channel* channel = created.get();
-    if (!channel)
+    if (!channel || channel->lacksALink)
         return nullptr;
 
     const bool listed = TryAllocating([&] {
@@ -178,6 +178,8 @@ Status Project::Load(const SavedProject& saved)
         Hx4FileLoader loader(saved[i].blocks);
         if (!LoadLinks(channel, saved[i]) || !channel.LoadChannel(loader, this))
             return {"channel " + std::to_string(i) + ", a " + Quoted(channel.channelType->typeName) + ", is damaged"};
+        if (channel.lacksALink)
+            return {"out of memory"};
         if (channel.linkTable)
             channel.linkTable->FinishLoading();
     }

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -135,9 +134,10 @@ Status ReadProjectFile(const std::string& path, SavedProject& project)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {"cannot open the file"};
-    std::ostringstream content;
-    content << file.rdbuf();
-    const std::string_view bytes = content.view();
+    std::string content;
+    for (char chunk[4096]; file.read(chunk, sizeof(chunk)).gcount() > 0;)
+        content.append(chunk, static_cast<std::size_t>(file.gcount()));
+    const std::string_view bytes = content;
     if (!bytes.starts_with(kSignature))
         return {"not a project file"};
 

@@ -16,6 +16,8 @@ struct SavedChannel {
     GUID typeGuid{};
     std::vector<std::vector<std::uint32_t>> links; // for each position, its children as indices into the project
     std::vector<SavedBlock> blocks;
+
+    bool operator==(const SavedChannel&) const = default;
 };
 
 /// In order of creation.

@@ -51,6 +51,18 @@ TEST_F(CollisionObjectTest, NoSegmentSlipsThroughAnEdgeFarFromTheOrigin)
     EXPECT_EQ(leaks, 0);
 }
 
+TEST_F(CollisionObjectTest, ASegmentInThePlaneOfAFaceDoesNotHitItFromAfar)
+{
+    D3DXMATRIX turn;
+    Wire(box, {*D3DXMatrixRotationYawPitchRoll(&turn, 0.3f, 0.7f, 1.1f)});
+    const D3DXVECTOR3 x = Row(turn, 0), y = Row(turn, 1), z = Row(turn, 2);
+
+    int hits = 0;
+    for (int step = -2000; step <= 2000; ++step)
+        hits += Shoot(x + 5 * y + static_cast<float>(step) / 1000 * z, -2.5f * y) != -1.0f;
+    EXPECT_EQ(hits, 0);
+}
+
 TEST_F(CollisionObjectTest, AMissLeavesTheOutputsAlone)
 {
     EXPECT_EQ(Shoot({5, 0, 0}, {-3.9f, 0, 0}), -1.0f) << "too short";

@@ -163,6 +163,25 @@ TEST_F(ProjectFileTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     }
 }
 
+TEST_F(ProjectFileTest, LoadsAWholeProjectOrNoneWhenMemoryRunsOut)
+{
+    Add<MeshCollisionObject>().SetMesh(MakeBox({0, 0, 0}, {1, 1, 1}));
+    Wire(Find<MeshCollisionObject>(), {kIdentityMatrix});
+    Wire(Add(kSampleChannel), {1, 2, "a text too long to be stored inside its string"});
+    const std::string path = "whole.project";
+    Require(GetEngine().SaveProject(path));
+    const SavedProject whole = Snapshot();
+
+    bool loaded = false;
+    for (std::size_t granted = 0; !loaded; ++granted) {
+        {
+            const heap::Shortage shortage(granted);
+            loaded = static_cast<bool>(GetEngine().LoadProject(path));
+        }
+        ASSERT_EQ(Snapshot(), whole) << granted;
+    }
+}
+
 TEST(FileSaver, NoticesABlockThatIsNotTheSizeItAnnounced)
 {
     for (const unsigned long written : {3, 4, 5}) {

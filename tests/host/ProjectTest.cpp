@@ -1,4 +1,5 @@
 #include "host/ArcadeFire.h"
+#include "host/CollisionObject.h"
 #include "tests/heap/GuardedHeap.h"
 #include "tests/samples/Samples.h"
 #include "tests/support/SceneTest.h"
@@ -54,16 +55,21 @@ TEST_F(ProjectTest, ForgetsAChannelBeforeDestroyingIt)
 
 TEST_F(ProjectTest, CreatesAWholeChannelOrNoneWhenMemoryRunsOut)
 {
-    Hx4_Channel* channel = nullptr;
-    for (std::size_t granted = 0; !channel; ++granted) {
-        {
-            const heap::Shortage shortage(granted);
-            channel = GetProject().Create(kSampleCommand.guid);
+    const auto createInShortage = [this](const ChannelId& type) {
+        const std::size_t before = GetProject().GetChannels().size();
+        Hx4_Channel* channel = nullptr;
+        for (std::size_t granted = 0; !channel; ++granted) {
+            {
+                const heap::Shortage shortage(granted);
+                channel = GetProject().Create(type.guid);
+            }
+            EXPECT_EQ(GetProject().GetChannels().size(), before + (channel ? 1 : 0));
+            EXPECT_EQ(GetProject().FindChannelByType(type.guid, 0), channel);
         }
-        ASSERT_EQ(GetProject().GetChannels().size(), channel ? 1u : 0u);
-        ASSERT_EQ(GetProject().FindChannelByType(kSampleCommand.guid, 0), channel);
-    }
-    EXPECT_EQ(static_cast<CommandChannel*>(channel)->CCI_GetModes(), 65u);
+        return channel;
+    };
+    EXPECT_EQ(static_cast<CommandChannel*>(createInShortage(kSampleCommand))->CCI_GetModes(), 65u);
+    EXPECT_THAT(Project::LinksOf(*createInShortage(kIdOf<Vor_DX8_CollisionObject>)), SizeIs(1));
 }
 
 TEST_F(ProjectTest, ArcadeFireCountsOnlyWaterHits)
