@@ -10,7 +10,7 @@ struct ModeRecord {
     char desc[128]; // what the editor shows
 };
 
-/// A float channel whose mode names one operation and decides which links it has; its value is the result.
+/// One operation out of a table, picked in the editor. The pick decides the links; the float is the result code.
 ///
 /// This is what all commands share, and all that a host needs to drive one. A command class derives from
 /// `CommandChannelInterface<T>`, which feeds it from a mode table.

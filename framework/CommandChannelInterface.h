@@ -6,13 +6,14 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <utility>
 
 /// One row of a command's mode table. `Context` is what the command hands to its actions.
 template <class... Context>
 struct CommandMode {
-    const char* name;        // stored in projects, so it never changes
-    const char* description; // shown in the editor
+    std::string name;        // stored in projects, so it never changes
+    std::string description; // shown in the editor
     Links links;
     std::function<void(Context...)> action; // may be empty
 };
@@ -57,17 +58,19 @@ protected:
         CCI_SetPrefix(namePrefix);
         CCI_AddMode("Undefined", "Undefined");
         for (const auto& mode : T::Modes())
-            CCI_AddMode(mode.name, mode.description);
+            CCI_AddMode(mode.name.c_str(), mode.description.c_str());
     }
 
-    /// Runs the current mode's action. One that has a result code for a lack of memory must catch that itself.
+    /// Runs the current mode's action. False if it ran out of memory, for which a command may have a result code.
     template <class... Context>
-    void RunMode(Context&&... context)
+    bool RunMode(Context&&... context)
     {
         if (CurrentRecord() == 0)
-            return;
+            return true;
         const auto& action = T::Modes()[CurrentRecord() - 1].action;
-        if (action && !TryAllocating([&] { action(std::forward<Context>(context)...); }))
-            ReportOutOfMemory();
+        if (!action || TryAllocating([&] { action(std::forward<Context>(context)...); }))
+            return true;
+        ReportOutOfMemory();
+        return false;
     }
 };

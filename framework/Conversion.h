@@ -31,11 +31,13 @@ constexpr std::optional<Index> ToIndex(float value, std::size_t count)
     return std::nullopt;
 }
 
-/// The low bits of the whole number, for the places that wrap around on purpose; 0 where 64 bits cannot hold it.
+/// The low 8, 16 or 32 bits of the whole number, for the places that wrap around on purpose. The first two are taken
+/// from a 32-bit integer and the last from a 64-bit one; a value beyond that integer gives 0.
 template <class Unsigned>
-constexpr Unsigned LowBits(float value)
+constexpr Unsigned LowBits(double value)
 {
-    if (value >= -0x1p63f && value < 0x1p63f)
+    constexpr double kLimit = sizeof(Unsigned) < 4 ? 0x1p31 : 0x1p63;
+    if (value >= -kLimit && value < kLimit)
         return static_cast<Unsigned>(static_cast<std::int64_t>(value));
     return 0;
 }

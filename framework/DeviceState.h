@@ -9,25 +9,17 @@ public:
     ScopedRenderState(IDirect3DDevice9* target, D3DRENDERSTATETYPE which, DWORD value) : device(target), state(which)
     {
         device->GetRenderState(state, &previous);
-        changed = value != previous;
-        if (changed)
-            device->SetRenderState(state, value);
+        device->SetRenderState(state, value);
     }
 
     ScopedRenderState(const ScopedRenderState&) = delete;
     ScopedRenderState& operator=(const ScopedRenderState&) = delete;
-
-    ~ScopedRenderState()
-    {
-        if (changed)
-            device->SetRenderState(state, previous);
-    }
+    ~ScopedRenderState() { device->SetRenderState(state, previous); }
 
 private:
     IDirect3DDevice9* device;
     D3DRENDERSTATETYPE state;
     DWORD previous = 0;
-    bool changed;
 };
 
 /// For texture stage 0.

@@ -17,6 +17,7 @@ protected:
 TEST_F(ChannelExtensionTest, AMissingLinkShiftsNothingAndLeavesTheOutputAlone)
 {
     extension.CE_CreateChildLinks({links::Float("a"), links::Float("b"), links::Float("c")});
+    EXPECT_THAT(Project::LinksOf(owner), Each(Field(&ChildCreation::createFlag, 1)));
     Wire(owner, {1, NoLink(), 3});
 
     float values[] = {9, 9, 9};

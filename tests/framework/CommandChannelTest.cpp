@@ -84,6 +84,9 @@ TEST_F(CommandChannelTest, OnlyARealChangeOfModeReplacesNameLinksAndResult)
 
     command.CCI_SetMode("gather");
     EXPECT_EQ(SummarizeLinks(command), "SampleCommand peer; list of Value values; Matrix frame");
+    EXPECT_THAT(Project::LinksOf(command), Each(Field(&ChildCreation::createFlag, 1)));
+    command.CCI_SetMode("allocate");
+    EXPECT_EQ(SummarizeLinks(command), "");
 }
 
 TEST_F(CommandChannelTest, SavesTheEngineBlockTwiceAndThenTheBareName)
@@ -100,12 +103,10 @@ TEST_F(CommandChannelTest, SavesTheEngineBlockTwiceAndThenTheBareName)
 TEST_F(CommandChannelTest, ComesBackWithItsModeNameAndConnections)
 {
     Command(kSampleCommand, "add", {2, 3, 0}).SetChannelName("renamed");
-    First().CCI_SetReturnValue(6.0f);
     Reload();
 
     CommandChannel& command = First();
     EXPECT_STREQ(command.GetChannelName(), "renamed");
-    EXPECT_EQ(command.GetFloat(), 0.0f);
     EXPECT_EQ(SummarizeLinks(command), kSumLinks);
     command.CallChannel();
     EXPECT_EQ(FindChannel<Vor_FloatChannel>(&GetProject(), 2)->GetFloat(), 5.0f);
@@ -146,7 +147,9 @@ TEST_F(CommandChannelTest, LoadsAnUnknownOrOverlongModeWithoutLinks)
         CommandChannel& command = Command(kSampleCommand, "add, from the last row");
         std::vector<SavedBlock> blocks = BlocksOf(command);
         blocks.back().bytes = expected.saved;
+        command.CCI_SetReturnValue(6.0f);
         ASSERT_TRUE(Load(command, blocks));
+        EXPECT_EQ(command.GetFloat(), 0.0f);
         EXPECT_EQ(BlocksOf(command).back().bytes, expected.loaded);
         EXPECT_EQ(SummarizeLinks(command), expected.links);
         command.CallChannel();

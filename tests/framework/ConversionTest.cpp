@@ -26,7 +26,7 @@ TEST(Conversion, TruncatesTowardZeroAndRefusesWhatIsOutOfRange)
         {2147483520.0f, 2147483520, 2147483520, kNone, 0xFF80},
         {2147483648.0f, kNone, kNone, kNone, 0},
         {-2147483648.0f, INT_MIN, kNone, kNone, 0},
-        {-2147483904.0f, kNone, kNone, kNone, 0xFF00},
+        {-2147483904.0f, kNone, kNone, kNone, 0},
         {1e30f, kNone, kNone, kNone, 0},
         {-INFINITY, kNone, kNone, kNone, 0},
         {NAN, kNone, kNone, kNone, 0},
@@ -38,6 +38,7 @@ TEST(Conversion, TruncatesTowardZeroAndRefusesWhatIsOutOfRange)
         EXPECT_EQ(ToIndex(expected.value, 6), expected.indexOfSix);
         EXPECT_EQ(LowBits<std::uint16_t>(expected.value), expected.low16);
     }
+    EXPECT_EQ(LowBits<std::uint32_t>(4294967808.0f), 512u);
 }
 
 } // namespace

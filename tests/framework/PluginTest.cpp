@@ -48,6 +48,7 @@ TEST_F(PluginTest, NoExceptionLeavesAnEvaluation)
         command.CallChannel();
     }
     EXPECT_STREQ(message, "SAMPLE_Allocate ran out of memory");
+    EXPECT_EQ(command.GetFloat(), 2.0f);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "framework/Plugin.h"
 #include "tests/samples/Samples.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,12 @@ public:
     SampleCommand() : CommandChannelInterface("SAMPLE_"), ChannelExtension(this) {}
 
     static std::span<const Mode> Modes();
-    void CallChannel() override { RunMode(*this); }
+
+    void CallChannel() override
+    {
+        if (!RunMode(*this))
+            SetFloat(2.0f);
+    }
 
     /// "Gather" fetches the records of its links itself, and so keeps its connections without having been loaded.
     void CCI_CreateChildLinks() override
@@ -51,7 +55,6 @@ std::span<const SampleCommand::Mode> SampleCommand::Modes()
 {
     // As long as the longest real table, with the same action in the first and the last row.
     constexpr std::size_t kModeCount = 65;
-    static std::array<std::string, kModeCount> fillerNames;
 
     static const std::vector<Mode> modes = [] {
         using namespace links;
@@ -63,8 +66,8 @@ std::span<const SampleCommand::Mode> SampleCommand::Modes()
             {"Allocate", "allocate", {}, &SampleCommand::Allocate},
         };
         while (table.size() < kModeCount - 1) {
-            const std::string& name = fillerNames[table.size()] = "Filler" + std::to_string(table.size());
-            table.push_back({name.c_str(), name.c_str(), {}, nullptr});
+            const std::string name = "Filler" + std::to_string(table.size());
+            table.push_back({name, name, {}, nullptr});
         }
         table.push_back({"AddLast", "add, from the last row", sum, &SampleCommand::Add});
         return table;
