@@ -6,6 +6,14 @@ function(vor_configure_module target)
     endif()
 endfunction()
 
+# Builds just what is installed, which takes no Wine.
+add_custom_target(distributed)
+
+function(vor_distribute target)
+    install(TARGETS ${target} RUNTIME DESTINATION .)
+    add_dependencies(distributed ${target})
+endfunction()
+
 # vor_add_plugin(<name> SOURCES <file>... [IMPORTS <library>...] [SAMPLE])
 #
 # Declares the plug-in <name>.dll. Its own sources see <name>_EXPORTS defined.
@@ -18,6 +26,6 @@ function(vor_add_plugin name)
     if(plugin_SAMPLE)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/samples)
     else()
-        install(TARGETS ${name} RUNTIME DESTINATION .)
+        vor_distribute(${name})
     endif()
 endfunction()
