@@ -6,9 +6,15 @@
 
 class ScopedRenderState {
 public:
-    ScopedRenderState(IDirect3DDevice9* target, D3DRENDERSTATETYPE which, DWORD value) : device(target), state(which)
+    /// Undoes whatever the scope does to the state.
+    ScopedRenderState(IDirect3DDevice9* target, D3DRENDERSTATETYPE which) : device(target), state(which)
     {
         device->GetRenderState(state, &previous);
+    }
+
+    ScopedRenderState(IDirect3DDevice9* target, D3DRENDERSTATETYPE which, DWORD value)
+        : ScopedRenderState(target, which)
+    {
         device->SetRenderState(state, value);
     }
 
@@ -25,10 +31,14 @@ private:
 /// For texture stage 0.
 class ScopedStageState {
 public:
-    ScopedStageState(IDirect3DDevice9* target, D3DTEXTURESTAGESTATETYPE which, DWORD value)
-        : device(target), state(which)
+    ScopedStageState(IDirect3DDevice9* target, D3DTEXTURESTAGESTATETYPE which) : device(target), state(which)
     {
         device->GetTextureStageState(0, state, &previous);
+    }
+
+    ScopedStageState(IDirect3DDevice9* target, D3DTEXTURESTAGESTATETYPE which, DWORD value)
+        : ScopedStageState(target, which)
+    {
         device->SetTextureStageState(0, state, value);
     }
 

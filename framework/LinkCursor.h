@@ -5,6 +5,17 @@
 
 #include <optional>
 
+/// Neither an empty link nor NaN passes these two.
+inline bool IsAtLeastZero(std::optional<float> value)
+{
+    return value && *value >= 0.0f;
+}
+
+inline bool IsAboveZero(std::optional<float> value)
+{
+    return value && *value > 0.0f;
+}
+
 /// Walks a channel's links in order. Each call takes one link, and an empty link reads as nothing:
 ///
 ///     const auto centre = in.Vector();                // required: check it
@@ -27,6 +38,9 @@ public:
         return value ? ToInt(*value) : std::nullopt;
     }
 
+    /// Set when the link holds more than 0.
+    bool Flag() { return Float().value_or(0.0f) > 0.0f; }
+
     /// Null also for a channel that holds no text.
     const char* Text()
     {
@@ -41,6 +55,8 @@ public:
     {
         return static_cast<T*>(access.CE_NextChild(index));
     }
+
+    void Skip() { ++index; }
 
     /// Each tells whether there was a channel to write to.
     bool Write(float value) { return access.CE_SafeSetValueToChildLink(value, index) != 0; }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class ChannelHost;
+class ChannelWatcher;
 class Hx4_ChannelGroup;
 class Hx4FileLoader;
 class Hx4FileSaver;
@@ -77,6 +78,7 @@ public:
     ChannelHost* host = nullptr;
 
 private:
+    friend class ChannelWatcher;
     friend class Project;
 
     char channelName[256] = {};
@@ -85,4 +87,5 @@ private:
     DWORD timeStamp = 0;
     bool lacksALink = false;              // there was no memory to declare one; it reads as not connected
     std::unique_ptr<LinkTable> linkTable; // null until there is a link
+    ChannelWatcher* watchers = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+inline constexpr D3DVECTOR kZeroVector{}; // converts to D3DXVECTOR3, which cannot be constexpr itself
 inline const D3DXMATRIX kIdentityMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 
 inline bool IsFinite(const D3DXVECTOR3& vector)
@@ -16,6 +17,11 @@ inline bool IsFinite(const D3DXVECTOR3& vector)
 inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     return D3DXVec3Dot(&a, &b);
+}
+
+inline float Length(const D3DXVECTOR3& vector)
+{
+    return std::sqrt(Dot(vector, vector));
 }
 
 inline D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
@@ -29,6 +35,12 @@ inline D3DXVECTOR3 Normalized(const D3DXVECTOR3& vector)
 {
     D3DXVECTOR3 unit;
     return *D3DXVec3Normalize(&unit, &vector);
+}
+
+inline D3DXVECTOR3 TransformPoint(const D3DXVECTOR3& point, const D3DXMATRIX& matrix)
+{
+    D3DXVECTOR3 transformed;
+    return *D3DXVec3TransformCoord(&transformed, &point, &matrix);
 }
 
 /// Rows 0 to 2 are a frame's axes, row 3 is its origin.

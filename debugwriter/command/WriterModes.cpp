@@ -9,17 +9,6 @@ using Inputs = Vor_DebugMessageWriterCommand::Inputs;
 
 const D3DXVECTOR3 kWhite(1.0f, 1.0f, 1.0f);
 
-// Written so that NaN passes neither.
-bool IsAtLeastZero(std::optional<float> value)
-{
-    return value && *value >= 0.0f;
-}
-
-bool IsAboveZero(float value)
-{
-    return value > 0.0f;
-}
-
 // ---- Set-up
 
 void SetupQuickLog(Inputs in)

@@ -3,6 +3,7 @@
 #include "host/FixedText.h"
 #include "host/OutOfMemory.h"
 #include "host/SavedBlocks.h"
+#include "host/WeakChannel.h"
 #include "host/engine/DependencyList.h"
 #include "host/engine/LinkTable.h"
 
@@ -15,7 +16,12 @@ constexpr const char* kEngineBlockTag = "CHAN"; // holds the channel's name
 DllInterface::~DllInterface() = default;
 
 Hx4_Channel::Hx4_Channel() = default;
-Hx4_Channel::~Hx4_Channel() = default;
+
+Hx4_Channel::~Hx4_Channel()
+{
+    while (watchers)
+        watchers->Watch(nullptr);
+}
 
 void Hx4_Channel::CallChannel() {}
 void Hx4_Channel::OneTimeInitialize() {}

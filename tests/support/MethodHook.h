@@ -10,14 +10,14 @@
 template <auto Method>
 class MethodHook;
 
-/// Replaces one method of a real device for as long as the hook lives, to watch or to fail its calls:
+/// Replaces one method of a real device or buffer for as long as the hook lives, to watch or to fail its calls:
 ///
 ///     const MethodHook<&IDirect3DDevice9::Reset> hook(device, [](auto...) { return E_FAIL; });
-template <class... Arguments, HRESULT (STDMETHODCALLTYPE IDirect3DDevice9::*Method)(Arguments...)>
+template <class Object, class... Arguments, HRESULT (STDMETHODCALLTYPE Object::*Method)(Arguments...)>
 class MethodHook<Method> {
 public:
-    MethodHook(IDirect3DDevice9* hooked, std::function<HRESULT(Arguments...)> replacement)
-        : tablePointer(*reinterpret_cast<void***>(hooked)), originalTable(tablePointer), device(hooked),
+    MethodHook(Object* hooked, std::function<HRESULT(Arguments...)> replacement)
+        : tablePointer(*reinterpret_cast<void***>(hooked)), originalTable(tablePointer), object(hooked),
           handler(std::move(replacement))
     {
         std::memcpy(table.data(), originalTable, sizeof(table));
@@ -30,14 +30,15 @@ public:
     MethodHook& operator=(const MethodHook&) = delete;
     ~MethodHook() { tablePointer = originalTable; }
 
-    /// Lets the handler pass a call on to the device.
+    /// Lets the handler pass a call on to the object.
     static HRESULT CallOriginal(Arguments... arguments)
     {
-        return reinterpret_cast<decltype(&Intercept)>(active->originalTable[Slot()])(active->device, arguments...);
+        return reinterpret_cast<decltype(&Intercept)>(active->originalTable[Slot()])(active->object, arguments...);
     }
 
 private:
-    static constexpr std::size_t kMethodCount = 134; // of IDirect3DDevice9Ex, which the object may really be
+    // A device may really be an IDirect3DDevice9Ex.
+    static constexpr std::size_t kMethodCount = std::is_same_v<Object, IDirect3DDevice9> ? 134 : 14;
 
     /// A pointer to a virtual method starts with its offset in the table, plus one.
     static std::size_t Slot()
@@ -48,7 +49,7 @@ private:
         return (offset - 1) / sizeof(void*);
     }
 
-    static HRESULT STDMETHODCALLTYPE Intercept(IDirect3DDevice9*, Arguments... arguments)
+    static HRESULT STDMETHODCALLTYPE Intercept(Object*, Arguments... arguments)
     {
         return active->handler(arguments...);
     }
@@ -58,6 +59,6 @@ private:
     void**& tablePointer;
     void** originalTable;
     std::array<void*, kMethodCount> table{};
-    IDirect3DDevice9* device;
+    Object* object;
     std::function<HRESULT(Arguments...)> handler;
 };
