@@ -43,6 +43,13 @@ inline D3DXVECTOR3 TransformPoint(const D3DXVECTOR3& point, const D3DXMATRIX& ma
     return *D3DXVec3TransformCoord(&transformed, &point, &matrix);
 }
 
+/// Turns and scales, but does not move.
+inline D3DXVECTOR3 TransformDirection(const D3DXVECTOR3& direction, const D3DXMATRIX& matrix)
+{
+    D3DXVECTOR3 transformed;
+    return *D3DXVec3TransformNormal(&transformed, &direction, &matrix);
+}
+
 /// Rows 0 to 2 are a frame's axes, row 3 is its origin.
 inline D3DXVECTOR3 Row(const D3DXMATRIX& matrix, int row)
 {

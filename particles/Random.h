@@ -30,6 +30,12 @@ inline D3DXVECTOR3 RandomSpread(D3DXVECTOR3 value, const D3DXVECTOR3& spread)
     return value;
 }
 
+/// `value`, give or take `percent` of it.
+inline float RandomPercent(float value, float percent)
+{
+    return value + value * 0.01f * RandFloat(-percent, percent);
+}
+
 constexpr float SafeReciprocal(float x)
 {
     return x == 0.0f ? 0.0f : 1.0f / x;

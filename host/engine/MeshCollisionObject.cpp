@@ -1,6 +1,6 @@
 #include "host/engine/MeshCollisionObject.h"
 
-#include "host/FixedText.h"
+#include "host/engine/DeclareInput.h"
 
 #include <algorithm>
 #include <optional>
@@ -93,12 +93,7 @@ bool MeshCollisionObject::Box::Overlaps(const Box& other) const
 
 MeshCollisionObject::MeshCollisionObject()
 {
-    ChildCreation link;
-    CopyText(link.childType.typeName, Vor_MatrixChannel::kId.name);
-    link.childType.typeGuid = Vor_MatrixChannel::kId.guid;
-    link.index = kMatrixLink;
-    CopyText(link.label, "world matrix");
-    SetChildCreateType(link, kMatrixLink);
+    DeclareInput(*this, kMatrixLink, Vor_MatrixChannel::kId, "world matrix");
 }
 
 float MeshCollisionObject::TestSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& displacement, D3DXVECTOR3* hitPoint,

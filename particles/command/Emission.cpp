@@ -214,26 +214,21 @@ Burst ReadBurst(CheckedLinks& in, ePARTICLETYPE type, Use use)
 
 // ---- Using a burst
 
-float Vary(float value, float percent)
-{
-    return value + value * 0.01f * RandFloat(-percent, percent);
-}
-
 ADDPARTICLE_INPUT NextParticle(const Burst& burst)
 {
     const ADDPARTICLE_INPUT& mean = burst.mean;
     ADDPARTICLE_INPUT particle = mean;
     particle.position = RandomSpread(mean.position, burst.positionSpread);
     particle.velocity = RandomSpread(mean.velocity, burst.velocitySpread);
-    particle.size = Vary(mean.size, burst.sizeSpread);
+    particle.size = RandomPercent(mean.size, burst.sizeSpread);
     if (!LivesUntilHit(mean.type))
-        particle.lifeTime = Vary(mean.lifeTime, burst.lifeSpread);
+        particle.lifeTime = RandomPercent(mean.lifeTime, burst.lifeSpread);
 
     if (mean.type == PT_RAIN) {
         particle.typeParam1 = RandomSpread(mean.typeParam1, mean.typeParam1 * 0.01f * burst.widthSpread);
         particle.typeParam0 = RandomSpread(mean.typeParam0, mean.typeParam0 * 0.01f * burst.sizeSpread);
     } else {
-        particle.rotationSpeed = Vary(mean.rotationSpeed, burst.rotationSpread);
+        particle.rotationSpeed = RandomPercent(mean.rotationSpeed, burst.rotationSpread);
         if (mean.rotationSpeed == 0.0f && burst.rotationSpread > 0.0f)
             particle.rotationSpeed = RandFloat(-burst.rotationSpread, burst.rotationSpread);
     }

@@ -1,0 +1,11 @@
+// Water on deck. Neither effect shows in the statistics.
+
+#pragma once
+
+#include "gridmodel/effects/EffectContext.h"
+
+/// Counts the rain's interval down, and lets its bursts fall when that is over.
+void UpdateRain(const EffectContext& context, float dt);
+
+/// Throws water up from a point of the deck that has gone under.
+void DoSpecial_SpeedYachtDeckSplash(const EffectContext& context, VesselState::GRIDVERTEX& point);
