@@ -1,6 +1,5 @@
 #include "debugwriter/Report.h"
 #include "framework/Format.h"
-#include "host/FixedText.h"
 #include "host/TextureChannel.h"
 #include "particles/command/Emission.h"
 #include "particles/command/ParticleCommand.h"
@@ -20,7 +19,7 @@ void Fail(Inputs& in, int result, const char* line)
     Report(line);
 }
 
-/// The flags of the update and of the drawing count as whole numbers: -1 is set, 0.5 is not.
+/// The per-type flags of the update and the drawing count as whole numbers: -1 is set, 0.5 is not.
 int ReadSwitch(Inputs& in)
 {
     return std::abs(in.Float().value_or(0.0f)) >= 1.0f;
@@ -101,7 +100,7 @@ void SortAndRender(Inputs in)
         flags[layer] = ReadSwitch(in);
         textures[layer] = ReadTexture(in);
     }
-    const int renderFDMs = ReadSwitch(in);
+    const int renderFDMs = in.Flag();
 
     Vor_ParticleManager::SortFDMs(*screen, *camera, visibility, sortingDistance, stageWidth);
     in.manager.Ext_ParticlesSort(*screen, *camera, visibility, flags);
@@ -366,8 +365,9 @@ void CreateEffect(Inputs in)
     auto* fileChannel = in.Channel<Vor_StringChannel>();
     if (!fileChannel)
         return in.Finish(PMC_MISSINGLINK);
-    const char* file = fileChannel->GetString();
-    if (!file || !*file)
+    const char* text = fileChannel->GetString();
+    const std::string file = text ? text : "";
+    if (file.empty())
         return Fail(in, PMC_OUTOFRANGE, "EPMC::MODE_EFFECT_CREATE.GetAbsolutePathError");
     const auto besideProject = in.Float();
     if (!besideProject)
@@ -380,12 +380,11 @@ void CreateEffect(Inputs in)
             return Fail(in, PMC_REFUSED, "EPMC::MODE_EFFECT_CREATE.GetAbsolutePathError");
         folder = project.substr(0, project.rfind('\\') + 1);
     }
-    char path[256] = {};
-    if (folder.size() + std::strlen(file) >= sizeof(path))
+    const std::string path = std::string(folder) + file;
+    if (path.size() > 255)
         return in.Finish(PMC_OUTOFRANGE);
-    CopyText(std::span(path).subspan(folder.copy(path, folder.size())), file);
 
-    if (EPM_Effect::CreateEffect(in.manager.GetDevice(), path) != EPM_OK)
+    if (EPM_Effect::CreateEffect(in.manager.GetDevice(), path.c_str()) != EPM_OK)
         return Fail(in, PMC_REFUSED, "EPMC::MODE_EFFECT_CREATE.CreateEffect().Failed");
     in.Finish(PMC_DONE);
 }
@@ -468,8 +467,13 @@ void SetRingSize(Inputs in)
     if (!type)
         return;
     CSimpleParticlesBuffer& ring = *in.manager.AtSPB(*type);
-    const bool done = ring.CreateParticlesDataBuffer(ToCount(*size).value_or(0)) == EPM_OK &&
-                      ring.OnRestore(in.manager.GetDevice()) == S_OK;
+    const auto resize = [&](unsigned particles) {
+        return ring.CreateParticlesDataBuffer(particles) == EPM_OK && ring.OnRestore(in.manager.GetDevice()) == S_OK;
+    };
+    const unsigned oldSize = ring.GetSize();
+    const bool done = resize(ToCount(*size).value_or(0));
+    if (!done && ring.GetSize() != oldSize)
+        resize(oldSize); // a size that the device refuses would fail every restore from now on, and so block all modes
     in.Finish(done ? PMC_DONE : PMC_REFUSED);
 }
 

@@ -33,7 +33,7 @@ private:
 
 struct SORTSTAGE {
     float nearDistance = 0.0f, farDistance = 0.0f;
-    int particleCount = 0; // of all types, since the table was built
+    int particleCount = 0; // summed over all types and all sorts
     FDMList fdms;
 };
 

@@ -51,9 +51,11 @@ void EPM_Effect::SetCurrStampToEffect(float stamp)
         sharedEffect->SetFloat("g_fCurrStamp", stamp);
 }
 
-HRESULT EPM_Effect::OnRestore(IDirect3DDevice9*)
+HRESULT EPM_Effect::OnRestore(IDirect3DDevice9* device)
 {
     Report("EPM_Effect::OnRestore()...");
+    if (ComPtr<IDirect3DDevice9> own; sharedEffect && SUCCEEDED(sharedEffect->GetDevice(&own)) && own.Get() != device)
+        sharedEffect.Reset();
     if (sharedEffect)
         sharedEffect->OnResetDevice();
     Report("EPM_Effect::OnRestore().OK");

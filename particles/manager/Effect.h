@@ -15,6 +15,7 @@ public:
     static ID3DXEffect* AtEffect();
     static void SetCurrStampToEffect(float stamp);
 
+    /// An effect survives a reset, but not a change of device.
     static HRESULT OnRestore(IDirect3DDevice9* device);
     static void OnDeviceLost();
 };

@@ -10,7 +10,7 @@ int EnvelopeSampler::Create(float newMin, float newMax, float newStep)
     if (!(newStep > 0.0f))
         return kBadStep;
     const auto newCount = ToCount((newMax - newMin) / newStep);
-    if (!newCount || !TryAllocating([&] { samples.assign(*newCount + 1, 1.0f); }))
+    if (!newCount || *newCount > kMostSamples || !TryAllocating([&] { samples.assign(*newCount + 1, 1.0f); }))
         return kOutOfMemory;
 
     min = newMin;

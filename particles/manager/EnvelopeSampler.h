@@ -8,6 +8,8 @@
 /// A curve, kept as evenly spaced samples.
 class PARTICLES_API EnvelopeSampler {
 public:
+    static constexpr unsigned kMostSamples = 1'000'000; // more would stall the engine, and are refused as out of memory
+
     enum Result {
         kDone = 0,
         kBadRange = -1, // also a sample that does not exist

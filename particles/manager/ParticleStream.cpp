@@ -56,13 +56,13 @@ HRESULT EPM_NormalParticles::LoadStream(IDirect3DDevice9* device, unsigned quads
 }
 
 int EPM_NormalParticles::RenderSQ(IDirect3DDevice9* device, ePARTICLETYPE type, IDirect3DTexture9* texture,
-                                  const char* technique, unsigned stage, unsigned)
+                                  const char* technique, unsigned stage, unsigned screen)
 {
     if (!device || !technique || !IsValid(type))
         return EPM_INVALIDINPUT;
     const SORTDATA& sort = particlesData[type].sort;
     ID3DXEffect* effect = EPM_Effect::AtEffect();
-    if (!streamRestored || !effect || stage > sort.lastStage || sort.counts[stage] == 0)
+    if (!streamRestored || !effect || screen >= kScreens || stage > sort.lastStage || sort.counts[stage] == 0)
         return EPM_UNAVAILABLE;
     const ScopedTechnique shading(*effect, technique, texture, "[technique:%s][SET-FAILED]");
     if (!shading)

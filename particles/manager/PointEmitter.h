@@ -51,7 +51,7 @@ struct POINTEMITTERPARAMS {
     float activeTime = 0.0f;  // seconds left; 0 is for ever
     float fadeOutRate = 0.0f; // like `fadeInRate`
     eEMITTERSTATE state = ES_FADINGIN;
-    float emitTimer = 0.0f; // seconds since the last burst
+    float emitTimer = 0.0f; // seconds; each burst resets it
     float nextEmit = 0.0f;  // what that has to exceed
     float emitInterval = 0.0f, emitIntervalSpread = 0.0f;
     unsigned amount = 0;

@@ -46,7 +46,9 @@ int EPM_FireDataModels::RegisterFDM(TriggerTarget* model, Vor_DX8_CollisionObjec
     Report("EPM::FDM::RegisterFDM()...");
     if (!model || !co)
         return EPM_INVALIDINPUT;
-    if (FindEntry(model)) {
+    if (FDMENTRY* known = FindEntry(model)) {
+        if (!known->collisionObject)
+            known->collisionObject = co;
         Report("EPM::FDM::RegisterFDM().AlreadyRegistered.OK");
         return EPM_OK;
     }

@@ -26,7 +26,7 @@ class PARTICLES_API EPM_FireDataModels {
 public:
     static constexpr unsigned kMaxFDMs = 20;
 
-    /// A model that is registered already keeps its entry as it is.
+    /// A model that is registered already keeps its entry, and takes `co` only if its own has been destroyed.
     int RegisterFDM(TriggerTarget* model, Vor_DX8_CollisionObject* co, int dynamic);
     void UnregisterFDM(TriggerTarget* model);
     /// Counts only what went through this manager.

@@ -67,6 +67,6 @@ private:
     std::vector<Quad> data;
     ComPtr<IDirect3DVertexBuffer9> vertexBuffer;
     ComPtr<IDirect3DIndexBuffer9> indexBuffer;
-    float idleTime = 0.0f; // seconds since the last particle
+    float idleTime = 0.0f; // seconds; each new particle resets it
     bool lapped = false;   // the head has caught up with the tail, so every quad is new
 };

@@ -1,5 +1,7 @@
+#include "demo/Sprites.h"
+#include "host/engine/ImageTexture.h"
 #include "tests/particles/ParticleTest.h"
-#include "tests/support/MethodHook.h"
+#include "tests/particles/StreamSpy.h"
 
 using namespace testing;
 
@@ -25,22 +27,9 @@ protected:
         sprite.alive = 1;
     }
 
-    /// Keeps the quads of a draw call, in place of drawing them.
-    HRESULT Capture(UINT vertices)
-    {
-        ComPtr<IDirect3DVertexBuffer9> stream;
-        UINT offset = 0, stride = 0;
-        void* memory = nullptr;
-        device->GetStreamSource(0, stream.GetAddressOf(), &offset, &stride);
-        stream->Lock(0, 0, &memory, D3DLOCK_READONLY);
-        std::copy_n(static_cast<CSQV*>(memory), vertices / 4, std::back_inserter(drawn));
-        return stream->Unlock();
-    }
-
     AnimParticle sprite;
-    std::vector<CSQV> drawn;
-    MethodHook<&IDirect3DDevice9::DrawIndexedPrimitive> hook{
-        device, [this](D3DPRIMITIVETYPE, INT, UINT, UINT vertices, UINT, UINT) { return Capture(vertices); }};
+    StreamSpy spy{device};
+    std::vector<CSQV>& drawn = spy.quads;
 };
 
 TEST_F(AtlasTest, ASpriteStandsUprightFacesTheCameraAndShowsItsFrame)
@@ -49,6 +38,9 @@ TEST_F(AtlasTest, ASpriteStandsUprightFacesTheCameraAndShowsItsFrame)
     D3DXMATRIX view, moved;
     device->SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH(&view, &eye, &target, &up));
     device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
+    auto& texture = Add<ImageTexture>();
+    texture.SetImage(MakeSpriteImage(Sprite::Flame));
+    manager.AtAnimCont(3)->texture = &texture;
     manager.Ext_AP_Render(
         {.particles = &sprite, .count = 1, .matrix = D3DXMatrixTranslation(&moved, 100, 0, 0), .container = 3}, 0);
 
@@ -60,6 +52,10 @@ TEST_F(AtlasTest, ASpriteStandsUprightFacesTheCameraAndShowsItsFrame)
     DWORD pointSprites = TRUE;
     device->GetRenderState(D3DRS_POINTSPRITEENABLE, &pointSprites);
     EXPECT_FALSE(pointSprites);
+    ComPtr<IDirect3DBaseTexture9> leftBound;
+    device->GetTexture(0, leftBound.GetAddressOf());
+    EXPECT_EQ(spy.texture, texture.GetTexture());
+    EXPECT_EQ(leftBound.Get(), nullptr);
 }
 
 TEST_F(AtlasTest, WhatHasNoFrameIsLeftEmpty)

@@ -166,6 +166,19 @@ TEST_F(BufferTest, TheTimerShrinksABufferThatWasTooLarge)
     }
 }
 
+TEST_F(BufferTest, AnUpdateThatInitialisesOrFailsToShrinkGoesNoFurther)
+{
+    const int all[6] = {1, 1, 1, 1, 1, 1};
+    manager.ReleaseBuffers();
+    EXPECT_EQ(manager.Ext_ParticlesUpdate(1, kZeroVector, all, all), 0);
+    EXPECT_EQ(Data(PT_FIRE).buffer.countdown, 15);
+
+    Data(PT_WATER).buffer.countdown = 0;
+    EXPECT_EQ((heap::Shortage(), manager.Ext_ParticlesUpdate(1, kZeroVector, all, all)), 2);
+    EXPECT_THAT((std::array{Data(PT_FIRE).buffer.countdown, Data(PT_SMOKE).buffer.countdown}), ElementsAre(14, 15));
+    EXPECT_THAT(TakeErrorLog(), EndsWith("EPM_NormalParticles::Ext_ParticlesUpdate().ParticlesResizeBufferFailed\r\n"));
+}
+
 TEST(EnvelopeTest, ALookupAveragesNeighboursExceptAtTheEnd)
 {
     EnvelopeSampler sampler;
@@ -178,7 +191,7 @@ TEST(EnvelopeTest, ALookupAveragesNeighboursExceptAtTheEnd)
     EXPECT_EQ(sampler.SetSample(4, 99), -1);
 
     EXPECT_THAT((std::array{sampler.Create(1, 1, 1), sampler.Create(0, 1, 0), sampler.Create(0, 1, NAN),
-                            sampler.Create(0, 1, 1e-30f), sampler.Create(0, 1, 1e-9f)}),
+                            sampler.Create(0, 1, 1e-30f), sampler.Create(0, 1, 1e-7f)}),
                 ElementsAre(-1, -2, -2, -3, -3));
     EXPECT_THAT((std::array{sampler.Lookup(-5), sampler.Lookup(2.6f), sampler.Lookup(3.4f), sampler.Lookup(3.6f),
                             sampler.Lookup(9)}),

@@ -137,6 +137,12 @@ TEST_F(CommandTest, EachEmissionReadsItsOwnLinks)
         EXPECT_EQ(p.colour, colour);
         EXPECT_TRUE(draws.Taken(e.draws));
     }
+
+    Run("particles :: emit :: splash", BurstLinks({5, 0, NoLink(), NoLink(), 1, colour, 11}));
+    Run("particles :: emit :: rain", BurstLinks({9, 0, 1, NoLink(), colour}));
+    const NORMALPARTICLE &splash = Slot(PT_SPLASH, 1), &drop = Slot(PT_RAIN, 1);
+    EXPECT_THAT((std::array{splash.typeParam0, splash.typeParam1, splash.rotationSpeed}), ElementsAre(-1, -1, 0));
+    EXPECT_THAT((std::array{drop.size, drop.collides, drop.inverseLife}), ElementsAre(4, 0, 0));
 }
 
 TEST_F(CommandTest, AnEmissionDrawsItsNumbersInOrder)

@@ -112,6 +112,18 @@ TEST_F(EmitterTest, EachAddModeReadsItsOwnLinks)
     }
 }
 
+TEST_F(EmitterTest, TheTimesAndSpreadsComeFromTheirLinks)
+{
+    Run("emitters :: static :: add :: foam",
+        {7, 2, 3, 4, 5, 50, 6.9f, V(1, 2, 3), V(4, 5, 6), V(7, 8, 9), V(10, 11, 12), 1, 0, 1, 0});
+    const POINTEMITTERPARAMS p = Params();
+    EXPECT_THAT((std::array{p.fadeInRate, p.activeTime, p.fadeOutRate, p.emitIntervalSpread}),
+                Pointwise(FloatEq(), {0.5f, 3.0f, 0.25f, 0.1f}));
+    EXPECT_THAT((std::array{p.position, p.spread, p.velocity, p.velocitySpread}),
+                ElementsAre(V(1, 2, 3), V(4, 5, 6), V(7, 8, 9), V(10, 11, 12)));
+    EXPECT_EQ(p.amount, 6u);
+}
+
 TEST_F(EmitterTest, ABadLinkAddsNothingAndSaysNothing)
 {
     const std::pair<int, LinkValue> cases[] = {{4, -1},  {5, NoLink()}, {6, 0},   {6, 1e9f}, {9, NoLink()}, {11, 0},
@@ -162,21 +174,29 @@ TEST_F(EmitterTest, RemovalStartsAFadeOfTheGivenLength)
     EXPECT_THAT((std::array{Params(0).fadeOutRate, Params(3).fadeOutRate}), ElementsAre(0.0625f, 0.25f));
 }
 
-TEST_F(EmitterTest, TheBufferGrowsToItsMaxAndSurvivesBeingCut)
+TEST_F(EmitterTest, EachBufferGrowsToItsMaxAndSurvivesBeingCut)
 {
-    Run("emitters :: static :: buffer data :: set", {NoLink(), 502, 3, 4, 5, 6});
-    for (int id = 1; id <= 502; ++id)
-        ASSERT_EQ(manager.Ext_AddEmitterFromParams(ET_STATIC, {.customId = id}, nullptr), 0);
-    EXPECT_EQ(manager.Ext_AddEmitterFromParams(ET_STATIC, {}, nullptr), 1);
-    Run("emitters :: static :: update", {0});
-    Run("emitters :: static :: resize buffer", {0});
-    Run("emitters :: static :: resize buffer", {2});
-    EXPECT_EQ(manager.Ext_AddEmitterFromParams(ET_STATIC, {.customId = 9}, nullptr), 0);
-    EXPECT_THAT((std::array{Params(1).customId, Params(2).customId}), ElementsAre(2, 9));
+    for (const eEMITTERTYPE type : {ET_DYNAMIC, ET_STATIC}) {
+        const std::string family = type == ET_STATIC ? "emitters :: static :: " : "emitters :: dynamic :: ";
+        Run(family + "buffer data :: set", {NoLink(), 502, 3, 4, 5, 6});
+        for (int id = 1; id <= 502; ++id)
+            ASSERT_EQ(manager.Ext_AddEmitterFromParams(type, {.customId = id}, nullptr), 0);
+        EXPECT_EQ(manager.Ext_AddEmitterFromParams(type, {}, nullptr), 1);
+        Run("emitters :: static :: update", {0});
+        Run(family + "resize buffer", {0});
+        Run(family + "resize buffer", {2});
+        EXPECT_EQ(manager.Ext_AddEmitterFromParams(type, {.position = {9, 0, 0}, .customId = 9}, nullptr), 0);
+        EXPECT_THAT((std::array{Params(1, type).customId, Params(2, type).customId}), ElementsAre(2, 9));
 
-    CommandChannel& get = Make("emitters :: static :: buffer data :: get", {NoLink(), 0, 0, 0, 0, 0, 0, 0, -1});
-    get.CallChannel();
-    EXPECT_THAT(LinkedFloats(get, 1, 8), ElementsAre(502, 3, 4, 5, 6, 6, 502, -1));
+        CommandChannel& get = Make(family + "buffer data :: get", {NoLink(), 0, 0, 0, 0, 0, 0, 0, -1});
+        get.CallChannel();
+        EXPECT_THAT(LinkedFloats(get, 1, 8), ElementsAre(502, 3, 4, 5, 6, 6, type == ET_STATIC ? 502 : 0, -1));
+
+        Run(family + "remove [id]", {1, 2});
+        Run(family + "remove [sphere]", {1, V(9, 0, 0), 1});
+        EXPECT_THAT((std::array{Params(0, type).state, Params(1, type).state, Params(2, type).state}),
+                    ElementsAre(Ne(ES_FADINGOUT), ES_FADINGOUT, ES_FADINGOUT));
+    }
 }
 
 TEST_F(EmitterTest, TheExchangeModesCarryEmittersInAndOut)

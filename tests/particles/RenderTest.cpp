@@ -2,7 +2,7 @@
 #include "host/engine/ImageTexture.h"
 #include "tests/heap/GuardedHeap.h"
 #include "tests/particles/ParticleTest.h"
-#include "tests/support/MethodHook.h"
+#include "tests/particles/StreamSpy.h"
 
 using namespace testing;
 
@@ -129,6 +129,37 @@ TEST_F(RenderTest, EachOfTheNineTechniquesDrawsAndDrawsAgainAfterAReset)
     }
 }
 
+TEST_F(RenderTest, TheEffectGetsTheCameraTheStageAndTheParticlesAsDocumented)
+{
+    // Stands at x = 50 and looks along -x, so that z runs to the right.
+    const D3DXMATRIX camera = MatrixFromRows({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {50, 0, 0});
+    D3DXMATRIX view;
+    device->SetTransform(D3DTS_VIEW, D3DXMatrixInverse(&view, nullptr, &camera));
+    Connect(render, 1, camera);
+    Spawn({.type = PT_FOAM,
+           .position = {45, 0, 10},
+           .size = 10,
+           .lifeTime = 2,
+           .rotationSpeed = 3,
+           .colour = green,
+           .opacity = 1});
+    const PixelArea area = Draw(0.25f).InHue(kGreen);
+    EXPECT_NEAR(area.CentreX(), 420, 6);
+    EXPECT_GT(area.right - area.left, 60);
+
+    float nearest = -1, farthest = -1;
+    manager.AtEffect()->GetFloat("g_fNearPlane", &nearest);
+    manager.AtEffect()->GetFloat("g_fFarPlane", &farthest);
+    EXPECT_THAT((std::array{nearest, farthest}), ElementsAre(0, 10));
+
+    Spawn({.type = PT_RAIN, .position = {45, 0, 0}, .velocity = {1, 2, 3}, .typeParam0 = 4, .typeParam1 = 5});
+    const StreamSpy spy(device);
+    Draw(0);
+    using V2 = D3DXVECTOR2;
+    EXPECT_THAT(spy.quads.at(0)[1], FieldsAre(V(45, 0, 0), 0, _, V2(5, 4), V2(1, 2), FloatEq(D3DX_PI / 4), 3));
+    EXPECT_THAT(spy.quads.at(1)[0], FieldsAre(_, 0.875f, green, V2(0, 0), V2(0.25f, 3), FloatEq(1.75f * D3DX_PI), 3));
+}
+
 TEST_F(RenderTest, NearerStagesCoverFartherOnes)
 {
     // Within a stage, smoke would be drawn before foam, and rings before both.
@@ -166,6 +197,10 @@ TEST_F(RenderTest, AFireModelIsDrawnInItsFrameAndTrailsWhenItMoves)
     EXPECT_NEAR(frame.InHue(kGreen).CentreX(), 320, 6);
     EXPECT_NEAR(frame.InHue(kGreen).CentreY(), 140, 6);
     EXPECT_NEAR(frame.InHue(kBlue).CentreX(), 220, 6);
+
+    float timer = 0;
+    manager.AtEffect()->GetFloat("g_fFDMRecentMatricesTimer", &timer);
+    EXPECT_EQ(timer, 0.025f);
 
     Connect(render, 23, 0);
     EXPECT_EQ(Draw().InHue(kRed).count, 0);
@@ -250,7 +285,13 @@ TEST_F(RenderTest, TheEndOfAnyManagerTakesTheEffectUntilItIsCreatedAgain)
     EXPECT_GT(Draw().InHue(kGreen).count, 0);
     EXPECT_GT(Draw().InHue(kRed).count, 0);
 
-    const ComPtr<IDirect3DDevice9> kept = device;
+    Require(deviceChannel.Open(64, 64));
+    EXPECT_EQ(manager.RestoreObjects(), 0);
+    EXPECT_FALSE(manager.AtEffect()) << "so does a new device";
+
+    Run("effect :: create", {effectFile.c_str(), 0});
+    const ComPtr<IDirect3DDevice9> kept = device = deviceChannel.GetDevice();
+    Draw();
     GetProject().Destroy(manager);
     deviceChannel.Close();
     kept->AddRef();
@@ -263,6 +304,16 @@ TEST_F(RenderTest, TheEffectIsFoundBesideTheProjectAndTakesConstants)
         return Run("effect :: create", {file.c_str(), beside});
     };
     EXPECT_EQ(create("Particles.fxo", 1), 4) << "the project has no file yet";
+    struct Group final : Hx4_ChannelGroup {
+        std::span<Hx4_Channel* const> GetChannels() const override { return {}; }
+        const char* GetFilePath() const override { return "harbour.project"; }
+    } withoutFolder;
+    CommandChannel& unplaced = Make("effect :: create", {effectFile.c_str(), 1});
+    unplaced.SetChannelGroup(&withoutFolder);
+    unplaced.CallChannel();
+    EXPECT_EQ(unplaced.GetFloat(), 0);
+    GetProject().Destroy(unplaced);
+
     GetProject().SetFilePath(BesideProgram("harbour.project"));
     EXPECT_EQ(Run("effect :: create", {"Particles.fxo"}), 5);
     EXPECT_EQ(create("", 0), 6);

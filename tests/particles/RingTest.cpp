@@ -1,4 +1,5 @@
 #include "tests/particles/ParticleTest.h"
+#include "tests/support/MethodHook.h"
 
 using namespace testing;
 
@@ -56,6 +57,17 @@ TEST_F(RingTest, AnUploadBringsWhatIsNewAndNothingElse)
     EXPECT_EQ(Upload(), 4);
     ASSERT_EQ(ring.OnRestore(device), S_OK);
     EXPECT_THAT(TakeUploaded(), ElementsAre(13, 14, 15, 16));
+}
+
+TEST_F(RingTest, ASizeThatTheDeviceRefusesIsNotKept)
+{
+    using Hook = MethodHook<&IDirect3DDevice9::CreateVertexBuffer>;
+    const Hook hook(device, [](UINT bytes, auto... rest) {
+        return bytes > 5'000'000 ? D3DERR_OUTOFVIDEOMEMORY : Hook::CallOriginal(bytes, rest...);
+    });
+    EXPECT_EQ(Run("simple particles :: buffer set size", {1, 20000}), 4);
+    EXPECT_EQ(Upload(), 0);
+    EXPECT_EQ(manager.RestoreObjects(), 0);
 }
 
 TEST_F(RingTest, AnEmissionDrawsItsNumbersInOrderAndStampsThem)

@@ -146,6 +146,10 @@ TEST_F(UpdateTest, WaterShattersIntoASplash)
                     ElementsAre(3, -1, 3, 2, life > 0 ? 0 : 0.05f));
     }
 
+    Spawn(Water());
+    manager.ParticlesUpdate(PT_WATER, 0.1f, kZeroVector, /*collide=*/0);
+    EXPECT_LT(Living(PT_WATER).at(0).velocity.y, 0);
+
     Spawn(Water(0));
     Update(PT_WATER, 0.1f);
     ASSERT_EQ(Living(PT_SPLASH).size(), 3u);
@@ -255,7 +259,7 @@ TEST_F(UpdateTest, ChannelsThatAreDestroyedLeaveTheRegistries)
 {
     MeshCollisionObject &doomed = Floor(), &kept = Floor();
     Vor_ArcadeFire &doomedFire = Add<Vor_ArcadeFire>(), &keptFire = Add<Vor_ArcadeFire>();
-    const StubFire model(manager, doomed, kZeroVector);
+    StubFire model(manager, doomed, kZeroVector);
     manager.ColObjectRegister(PT_WATER, &doomed);
     manager.Ext_AF_RegisterAF(&doomed, &keptFire);
     manager.Ext_AF_RegisterAF(&kept, &doomedFire);
@@ -269,6 +273,11 @@ TEST_F(UpdateTest, ChannelsThatAreDestroyedLeaveTheRegistries)
     EXPECT_EQ(manager.GetColObjects(PT_WATER), 0u);
     EXPECT_EQ(manager.ArcadeFireEntries()[0].fires[1], nullptr);
     EXPECT_EQ(keptFire.GetHitCount(), 0u);
+
+    manager.RegisterFDM(&model, &kept, 0);
+    Spawn(Water());
+    Update(PT_WATER, 0.1f);
+    EXPECT_THAT(model.hits, SizeIs(1));
 }
 
 } // namespace
