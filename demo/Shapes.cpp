@@ -14,3 +14,28 @@ TriangleMesh MakeBox(const D3DXVECTOR3& min, const D3DXVECTOR3& max)
     }
     return box;
 }
+
+TriangleMesh MakeHull(float length, float beam, float height)
+{
+    // Clockwise from above, starting at the stem.
+    constexpr D3DVECTOR kOutline[] = {
+        {0, 0, 0.5f}, {0.5f, 0, 0.15f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.15f}};
+    constexpr std::uint32_t kCorners = std::size(kOutline);
+
+    TriangleMesh hull;
+    for (const D3DVECTOR& corner : kOutline)
+        hull.positions.emplace_back(corner.x * beam, height / 2, corner.z * length);
+    for (const D3DVECTOR& corner : kOutline)
+        hull.positions.emplace_back(corner.x * beam / 2, -height / 2, corner.z * length * 0.85f);
+
+    for (std::uint32_t a = 0; a < kCorners; ++a) {
+        const std::uint32_t b = (a + 1) % kCorners;
+        hull.faces.push_back({a, a + kCorners, b + kCorners});
+        hull.faces.push_back({a, b + kCorners, b});
+        if (a != 0 && b != 0) {
+            hull.faces.push_back({0, a, b});
+            hull.faces.push_back({kCorners, b + kCorners, a + kCorners});
+        }
+    }
+    return hull;
+}

@@ -39,6 +39,8 @@ float UsableFrameTime(float seconds)
 
 float Damped(float thrust, float target, float dt, const VesselState::PARAMS& params)
 {
+    if (std::isnan(target))
+        return thrust;
     const bool rises = target > thrust;
     const bool grows = rises == (thrust > 0.0f);
     const float step = (grows ? params.thrustGrowRate : params.thrustShrinkRate) * dt;

@@ -3,6 +3,7 @@
 #include "gridmodel/GridModel.h"
 #include "host/OutOfMemory.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -13,6 +14,11 @@ using GRIDVERTEX = VesselState::GRIDVERTEX;
 // What `bytesUsed` counts, the same on every architecture.
 constexpr unsigned kBytesPerGrid = 112, kBytesPerPoint = 176;
 constexpr unsigned kMostPoints = (UINT_MAX - kBytesPerGrid) / kBytesPerPoint;
+
+bool AreLengths(std::initializer_list<float> values)
+{
+    return std::ranges::all_of(values, [](float value) { return std::isfinite(value) && value >= 0.0f; });
+}
 
 GRIDDATA Described(const D3DXMATRIX& projection, float dist, float sizeU, float sizeV, float resU, float resV,
                    int flatten)
@@ -70,10 +76,7 @@ int Vor_ObjectSurfaceGridModel::Ext_AddGrid(Vor_DX8_CollisionObject* hull, const
 {
     if (!hull)
         return kNoHull;
-    const auto isSound = [](float size, float res) {
-        return std::isfinite(size) && std::isfinite(res) && size >= 0.0f && res > 0.0f;
-    };
-    if (!isSound(sizeU, resU) || !isSound(sizeV, resV))
+    if (!AreLengths({sizeU, sizeV, resU, resV}) || resU == 0.0f || resV == 0.0f)
         return kBadLattice;
     const auto columns = ToCount(sizeU / resU), rows = ToCount(sizeV / resV);
     if (columns == 0u || rows == 0u)
@@ -101,7 +104,7 @@ int Vor_ObjectSurfaceGridModel::Ext_AddVertexToTemp(const D3DXVECTOR3& position,
 int Vor_ObjectSurfaceGridModel::Ext_AddGridFromTemp(const D3DXMATRIX& projection, float dist, float sizeU, float sizeV,
                                                     float resU, float resV, int flatten)
 {
-    if (sizeU < 0.0f || sizeV < 0.0f || resU < 0.0f || resV < 0.0f)
+    if (!AreLengths({sizeU, sizeV, resU, resV}))
         return kBadLattice;
     const int result = AddGrid(Described(projection, dist, sizeU, sizeV, resU, resV, flatten), tempVertices);
     if (result == kDone)

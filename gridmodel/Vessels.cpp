@@ -143,7 +143,6 @@ constexpr VesselProfile kVessels[] = {
     {.code = "72SE", .band = {1.6f, -1.6f}, .hull = &DoSplash_TideComet,
      .washInterval = 0.1f * U(0.9f, 1.1f), .wash = &DoEngineSplash_TideComet},
 
-    // A vessel without wash keeps its interval, so that the next vessel in the channel still gets any.
     {.code = "DUCK", .band = {1, -1}, .hull = &DoSplash_Ducky,
      .washInterval = 0.08f * U(0.9f, 1.1f)},
 

@@ -73,7 +73,8 @@ struct VesselProfile {
     const HullRecipe* hull = nullptr;
     int splashesPerPoint = 2;
     SamplingRules sampling{};
-    std::optional<recipe::Term> washInterval{}; // seconds
+    /// Seconds. Without one the countdown runs out, and no later vessel in the same channel makes wash either.
+    std::optional<recipe::Term> washInterval{};
     const WashRecipe* wash = nullptr;
     bool hovers = false; // reads the lift and ramp links, and raises a mist
     std::optional<int> emitterCount{};

@@ -58,6 +58,7 @@ void DoSpecial_SpeedYachtDeckSplash(const EffectContext& context, VesselState::G
     splash.position = point.worldPosition;
     Jitter(splash.position, 0.1f * splash.size);
 
+    // Sampling leaves a deck's world gradient at zero, so the water only sloshes unless another channel sets it.
     splash.velocity = point.worldUpGradient * (2.5f * splash.size * RandFloat(1.0f, 1.3f));
     Jitter(splash.velocity, 2.0f);
     splash.velocity += 1.1f * context.vessel.avgVelocity;

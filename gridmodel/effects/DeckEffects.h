@@ -7,5 +7,5 @@
 /// Counts the rain's interval down, and lets its bursts fall when that is over.
 void UpdateRain(const EffectContext& context, float dt);
 
-/// Throws water up from a point of the deck that has gone under.
+/// A splash at a point of the deck that has gone under.
 void DoSpecial_SpeedYachtDeckSplash(const EffectContext& context, VesselState::GRIDVERTEX& point);

@@ -46,7 +46,7 @@ struct EffectContext {
         return (tints && IsOn(CHEAT_REDSPRAY) ? red : white) * RandomGrey();
     }
 
-    /// No particle of a vessel lives longer than 10 s. One that the manager refuses is not missed.
+    /// Cuts its life to 10 s. One that the manager refuses is not missed.
     void Send(ADDPARTICLE_INPUT& particle) const
     {
         particle.lifeTime = std::min(particle.lifeTime, 10.0f);

@@ -101,7 +101,7 @@ void SendJetTrail(WashSource& source, const D3DXMATRIX& jet, float step)
     trail.position -= Row(jet, 2) * (0.8f + 0.85f * step * RandFloat(0.4f, 0.7f) * w);
     trail.opacity = 0.3f * w;
     trail.lifeTime = 0.5f * w * RandFloat(1.0f, 1.2f) + 0.1f;
-    source.context.particles.AddParticle(trail); // the one particle whose life has no limit
+    source.context.particles.AddParticle(trail); // unlike all other wash, with no limit to its life
     ++vessel.params.engineSplashCount;
 }
 

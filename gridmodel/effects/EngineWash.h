@@ -36,14 +36,14 @@ WashRoutine PropellerWash;
 WashRoutine SteeredNozzleWash;
 /// A rooster tail and a trail from a jet that turns with its rudder. It takes no formulas.
 WashRoutine WaterJetWash;
-/// Mist from an air propeller. It takes no formulas.
+/// A single puff of mist from an air propeller. It takes no formulas.
 WashRoutine FanWash;
 
 /// The formulas stand in the order of their draws.
 struct WashRecipe {
     using Formula = recipe::Formula;
 
-    D3DVECTOR propeller{}; // in the vessel's frame; with two, the second one, which the first mirrors
+    D3DVECTOR propeller{}; // in the vessel's frame; the first engine's is at the opposite x
     unsigned propellers = 2;
     int particles = 3; // from each
     ePARTICLETYPE type = PT_SPLASH;

@@ -35,6 +35,7 @@ struct Term {
 
 constexpr Term U(float low, float high)
 {
+    assert(low != high);
     Term term;
     term.low = low;
     term.high = high;

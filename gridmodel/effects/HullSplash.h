@@ -15,20 +15,20 @@ HullRoutine Splash;
 HullRoutine SplashNowAndThen;
 /// A small one follows, which keeps up with the vessel.
 HullRoutine SplashWithTrail;
-/// Three times in ten, a large faint one comes first.
+/// Three times in ten, a puff of spray comes first.
 HullRoutine SplashWithSpray;
 
 /// Where a splash starts and how it leaves.
 struct Launch {
     using Formula = recipe::Formula;
 
-    Formula jitter{};   // from the point, along the world's x and z
-    Formula offset{};   // likewise, but a vector
-    Formula height{};   // above the water
-    Formula shift{};    // then moves it once more, in height too
-    Formula velocity{}; // from the vessel's speed
-    float damp = 1.0f;  // scales the y of that
-    Formula perPlunge{};
+    Formula jitter{};    // from the point, along the world's x and z
+    Formula offset{};    // likewise, but a vector
+    Formula height{};    // above the water
+    Formula shift{};     // then moves it once more, in height too
+    Formula velocity{};  // from the vessel's speed
+    float damp = 1.0f;   // scales the y of that
+    Formula perPlunge{}; // added for each unit that the point has sunk
     Flight flight{};
 };
 
@@ -46,7 +46,7 @@ struct HullRecipe {
     float spin = 5.0f;
     bool tints = false;
     float maxPlunge = 0.3f; // also cuts the point's `heightChange`
-    Formula strength{};     // how hard the hull meets the water; it becomes the `size`
+    Formula strength{};     // sets the `size`, and is what the statistics record
     float maxStrength = kNoLimit;
     float bigSplash = kNoLimit; // the strength above which the project is told
     Formula extraSize{};        // beyond the limit, and unknown to the statistics

@@ -216,6 +216,6 @@ constexpr WashRecipe DoEngineSplash_SwiftCat5{
     .propeller = {4.4f, -0.2f, -20.5f}, .particles = 10, .spin = 4, .routine = WaterJetWash};
 
 constexpr WashRecipe DoEngineSplash_HoverCraft{
-    .propeller = {1.79f, 2, -8.9f}, .particles = 1, .type = PT_SMOKE, .spin = 2, .tints = true, .routine = FanWash};
+    .propeller = {1.79f, 2, -8.9f}, .type = PT_SMOKE, .spin = 2, .tints = true, .routine = FanWash};
 
 // clang-format on

@@ -77,15 +77,6 @@ protected:
         ring.OnRestore(device);
     }
 
-    static std::string LastDebugLine()
-    {
-        struct Access : CMessageWriter {
-            using CMessageWriter::debugMessages;
-        };
-        CMessageWriter& writer = CMessageWriter::Instance();
-        return (writer.*&Access::debugMessages)[(writer.AtParams()->debugWriteIndex + 63) % 64].text;
-    }
-
     const V red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1};
     const std::string effectFile = BesideProgram("Particles.fxo");
     Vor_FloatChannel& frameTime = Float();
@@ -250,14 +241,14 @@ TEST_F(RenderTest, AFailedDrawIsReportedAndEndsTheEffect)
     Draw();
     CSimpleParticlesBuffer* ring = manager.AtSPB(0);
     EXPECT_EQ(manager.RenderSQ(device, PT_WATER, nullptr, "Nonsense", 0, 0), 4);
-    EXPECT_EQ(LastDebugLine(), "[technique:Nonsense][SET-FAILED]");
+    EXPECT_EQ(TakeDebugLine(), "[technique:Nonsense][SET-FAILED]");
     EXPECT_EQ(manager.RenderSPB(device, ring, nullptr, "Nonsense"), 4);
-    EXPECT_EQ(LastDebugLine(), " [technique:Nonsense][SET-TECHNIQUE-FAILED]");
+    EXPECT_EQ(TakeDebugLine(), " [technique:Nonsense][SET-TECHNIQUE-FAILED]");
     EXPECT_EQ(manager.RenderSQ(device, PT_WATER, nullptr, "RenderWater", 11, 0), 4);
     {
         const MethodHook<&IDirect3DDevice9::DrawIndexedPrimitive> hook(device, [](auto...) { return E_FAIL; });
         EXPECT_EQ(manager.RenderSPB(device, ring, nullptr, "RenderSimpleFIREFLAME"), 0);
-        EXPECT_EQ(LastDebugLine(), "[DRAWPRIMITIVE-FAILED]");
+        EXPECT_EQ(TakeDebugLine(), "[DRAWPRIMITIVE-FAILED]");
     }
 
     ComPtr<IDirect3DVertexBuffer9> stream;
@@ -280,7 +271,7 @@ TEST_F(RenderTest, TheEndOfAnyManagerTakesTheEffectUntilItIsCreatedAgain)
     Emit(SPT_FIREFLAME, {10, 0, 5}, red);
     GetProject().Destroy(Add<Vor_ParticleManager>());
     EXPECT_EQ(Draw().Lit().count, 0);
-    EXPECT_EQ(LastDebugLine(), "[EPM-renderSQ][NO-EFFECT-AVAILABLE]");
+    EXPECT_EQ(TakeDebugLine(), "[EPM-renderSQ][NO-EFFECT-AVAILABLE]");
     Run("effect :: create", {effectFile.c_str(), 0});
     EXPECT_GT(Draw().InHue(kGreen).count, 0);
     EXPECT_GT(Draw().InHue(kRed).count, 0);

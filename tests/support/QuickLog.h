@@ -19,3 +19,15 @@ inline std::vector<std::string> TakeQuickLog()
     }
     return lines;
 }
+
+/// The debug line that was added last; empty if it has been taken before.
+inline std::string TakeDebugLine()
+{
+    struct Access : CMessageWriter {
+        using CMessageWriter::debugMessages;
+    };
+    constexpr unsigned kSlots = CMessageWriter::MW_uiDebugMessages;
+    CMessageWriter& writer = CMessageWriter::Instance();
+    MESSAGE& line = (writer.*&Access::debugMessages)[(writer.AtParams()->debugWriteIndex + kSlots - 1) % kSlots];
+    return std::exchange(line.active, 0) ? line.text : "";
+}
