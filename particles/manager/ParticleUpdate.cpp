@@ -1,5 +1,7 @@
 #include "particles/manager/NormalParticles.h"
 
+#include <xmmintrin.h>
+
 namespace {
 
 D3DXVECTOR3 Acceleration(ePARTICLETYPE type, const PARTICLESDATA& data, const D3DXVECTOR3& force)
@@ -13,16 +15,22 @@ D3DXVECTOR3 Acceleration(ePARTICLETYPE type, const PARTICLESDATA& data, const D3
 }
 
 template <ePARTICLETYPE type>
-void Move(NORMALPARTICLE& p, float dt, const D3DXVECTOR3& velocityGain)
+void Move(NORMALPARTICLE& p, float dt, __m128 velocityGain)
 {
     if (type == PT_SMOKE && p.velocity.y > 0.0f)
         p.velocity.y -= p.typeParam2 * p.velocity.y * dt;
+
+    // Each vector takes the float behind it along as a fourth lane. The position's lands on the velocity's x, which is
+    // stored next; the velocity's is dropped.
+    static_assert(offsetof(NORMALPARTICLE, velocity) == offsetof(NORMALPARTICLE, position) + sizeof(D3DXVECTOR3));
+    __m128 velocity = _mm_loadu_ps(p.velocity);
     if (type == PT_SPLASH)
-        p.velocity -= p.typeParam2 * p.velocity * dt;
+        velocity -= p.typeParam2 * velocity * dt;
+    velocity += velocityGain;
+    _mm_storeu_ps(p.position, _mm_loadu_ps(p.position) + velocity * dt);
+    p.velocity = {velocity[0], velocity[1], velocity[2]};
 
     p.age += dt * p.inverseLife;
-    p.velocity += velocityGain;
-    p.position += p.velocity * dt;
     p.timeAlive += dt;
     p.rotation += dt * p.rotationSpeed;
 }
@@ -97,7 +105,7 @@ unsigned EPM_NormalParticles::Advance(float dt, const D3DXVECTOR3& acceleration,
     PARTICLESDATA& data = particlesData[type];
     const EnvelopeSampler& sizes = *data.EnvBehaviorSize;
     const EnvelopeSampler& alphas = *data.EnvBehaviorAlpha;
-    const D3DXVECTOR3 velocityGain = acceleration * dt;
+    const __m128 velocityGain = _mm_setr_ps(acceleration.x, acceleration.y, acceleration.z, 0.0f) * dt;
     const float lifeTimeMax = data.lifeTimeMax, killPlaneLevel = data.killPlaneLevel;
 
     unsigned alive = 0;
