@@ -197,22 +197,26 @@ std::vector<Vor_ObjectSurfaceGridModelCommand::Mode> MakeModes()
     // clang-format off
     return {
         {"GetGrids",         "Get Grids",          {model, Float("grids")},               Get<&Model::GetGrids>},
-        {"GetTotalVertices", "Get Total Vertices", {model, Out(Float("total vertices"))}, Get<&Model::GetTotalVertices>},
+        {"GetTotalVertices", "Get Total Vertices", {model, Out(Float("total vertices"))},
+            Get<&Model::GetTotalVertices>},
         {"GetGridInfo", "Get Grid Info",
             {grid, Out({Float("buffer size"), Float("update time interval"), Float("input :: size u"),
                         Float("input :: size v"), Float("input :: dist"), Float("input :: res u"),
                         Float("input :: res v"), Matrix("input :: projection source matrix"),
                         Float("input :: flatten x coord")})}, GetGridInfo},
         {"GetGridVertexInfo", "Get Grid Vertex Info",
-            {grid, Float("vertex index"), Out({point, Vector("up-gradient"), Float("is under water?")})}, GetGridVertexInfo},
+            {grid, Float("vertex index"), Out({point, Vector("up-gradient"), Float("is under water?")})},
+            GetGridVertexInfo},
 
         {"AddVertexToTemp", "Add Vertex To Temp", {model, point},   AddVertexToTemp},
         {"AddGridFromTemp", "Add Grid From Temp", {model, lattice}, AddGridFromTemp},
-        {"AddGrid",         "Add Grid", {model, Channel<Vor_DX8_CollisionObject>("collision object"), lattice}, AddGrid},
+        {"AddGrid",         "Add Grid", {model, Channel<Vor_DX8_CollisionObject>("collision object"), lattice},
+            AddGrid},
         {"RemoveGrid",      "Remove Grid",        grid,  RemoveGrid},
         {"SetupGrid",       "Setup Grid",         model, {}},
 
-        {"SetObjectGUID",  "Set Object GUID",  {model, Text("guid"), Float("thrust inc"), Float("thrust dec")}, SetObjectGuid},
+        {"SetObjectGUID",  "Set Object GUID",  {model, Text("guid"), Float("thrust inc"), Float("thrust dec")},
+            SetObjectGuid},
         {"SetSplashColor", "Set Splash Color", {model, Out({Float("color low"), Float("color high")})}, SetSplashColor},
         {"ResumeUpdating", "Resume Updating",  model, ResumeUpdating},
 

@@ -69,7 +69,8 @@ constexpr VesselProfile kVessels[] = {
 
     {.code = "70GE", .band = {2.8f, -2.8f}, .hull = &DoSplash_GloryOfEskar,
      .washInterval = 0.1f * U(0.9f, 1.3f), .wash = &DoEngineSplash_GloryOfEskar,
-     .emitterCount = 8, .funnels = kGloryOfEskarFunnels, .smoke = {&DoEmitSmoke_GloryOfEskar, 0.3f, 0.6f, kBothEngines}},
+     .emitterCount = 8, .funnels = kGloryOfEskarFunnels,
+     .smoke = {&DoEmitSmoke_GloryOfEskar, 0.3f, 0.6f, kBothEngines}},
 
     {.code = "70AH", .band = {0.8f, -2.8f}, .hull = &DoSplash_AmberHawk, .splashesPerPoint = 3,
      .sampling = {.asternFrom = 0, .turnsAbout = true},

@@ -63,7 +63,7 @@ struct SmokeSchedule {
 };
 
 /// Everything that sets one kind of vessel apart.
-struct VesselProfile {
+struct VesselProfile { // NOLINT(clang-analyzer-optin.performance.Padding): rows read best in this order
     struct Band {
         float top = 0.0f, bottom = 0.0f;
     };

@@ -189,7 +189,8 @@ constexpr auto kFigurePoints = [] {
     for (std::size_t row = 0; row < std::size(kRows); ++row)
         for (std::size_t at = 0; at < kRows[row].size(); ++at)
             if (kRows[row][at] == '#')
-                points.at(count++) = {1.5f - 0.4f * static_cast<float>(row), 4.3f, -1.5f - 0.2f * static_cast<float>(at)};
+                points.at(count++) = {1.5f - 0.4f * static_cast<float>(row), 4.3f,
+                                      -1.5f - 0.2f * static_cast<float>(at)};
     return points;
 }();
 constexpr Spots kFigure{
@@ -197,7 +198,8 @@ constexpr Spots kFigure{
     .look = {.colour = kGreen, .endColour = kGreen, .life = 0.5f * U(1, 1.2f)}};
 
 constexpr SpotLook kPulse{
-    .colour = {.green = U(0.5f, 0.7f), .blue = U(0, 0.1f)}, .endColour = {.green = U(0.5f, 0.7f), .blue = U(0.1f, 0.4f)},
+    .colour = {.green = U(0.5f, 0.7f), .blue = U(0, 0.1f)},
+    .endColour = {.green = U(0.5f, 0.7f), .blue = U(0.1f, 0.4f)},
     .life = 0.5f + 0.2f * power * U(1, 1.2f)};
 // clang-format on
 

@@ -34,7 +34,8 @@ constexpr HullRecipe DoSplash_BargeClosed{
     .spin = 4,
     .strength = 2.1f * speed * U(1, 1.2f) + 7 * bow * U(1, 1.2f) + 10 * plunge * U(0.9f, 1.1f), .bigSplash = 12,
     .fade = -1, .startSize = size * U(0.1f, 0.4f),
-    .launch = {.offset = 0.5f * ahead + 0.9f * ahead * U(-1, 0) + 0.8f * right * U(-1, 1), .height = 0.1f * U(0.1f, 1.2f),
+    .launch = {.offset = 0.5f * ahead + 0.9f * ahead * U(-1, 0) + 0.8f * right * U(-1, 1),
+               .height = 0.1f * U(0.1f, 1.2f),
                .velocity = 0.05f * climb * speed * size * U(1, 1.2f) + 0.01f * normal * speed * size * U(1, 1.1f)
                          + 0.5f * vertical * U(1, 1.3f) + 0.2f * ahead * speed * U(0, 1)
                          + 0.6f * outboard * facing * speed,
@@ -47,7 +48,8 @@ constexpr HullRecipe DoSplash_BargeTwoLong = DoSplash_BargeClosed;
 constexpr HullRecipe DoSplash_Pushboat{
     .strength = 1.1f * speed * U(1, 1.2f) + 5 * bow * U(1, 1.2f) + 10 * plunge * U(0.9f, 1.1f), .bigSplash = 12,
     .fade = -1, .startSize = size * U(0, 0.3f),
-    .launch = {.offset = 0.5f * ahead + 0.2f * ahead * U(-1, 1) + 0.8f * right * U(-1, 1), .height = 0.1f * U(0.1f, 1.2f),
+    .launch = {.offset = 0.5f * ahead + 0.2f * ahead * U(-1, 1) + 0.8f * right * U(-1, 1),
+               .height = 0.1f * U(0.1f, 1.2f),
                .velocity = 0.02f * climb * speed * size * U(1, 1.1f) + 0.01f * normal * speed * size * U(1, 1.1f)
                          + 0.1f * vertical * U(1, 1.2f) + 0.2f * ahead * speed * U(0, 1)
                          + 0.6f * outboard * facing * speed,
@@ -76,7 +78,8 @@ constexpr HullRecipe DoSplash_ClassicYacht{
                          + 0.1f * outboard * facing * speed,
                .perPlunge = 20 * climb * U(1, 1.2f) + 1.5f * normal + 12 * aside * bow * U(0.9f, 1.1f),
                .flight = {.scatter = 0.3f, .drift = 0.5f * travel}},
-    .life = 0.3f * bow + 0.9f * speed * U(1, 1.3f) + 5 * plunge, .opacity = 0.08f * speed * U(1, 1.6f), .slowdown = {10}};
+    .life = 0.3f * bow + 0.9f * speed * U(1, 1.3f) + 5 * plunge, .opacity = 0.08f * speed * U(1, 1.6f),
+    .slowdown = {10}};
 
 constexpr HullRecipe DoSplash_FishingBoat{
     .strength = speed * U(1, 1.3f) + 2 * bow * U(1, 1.5f) + 18 * plunge * U(0.9f, 1.3f), .bigSplash = 11.7f,
@@ -151,7 +154,8 @@ constexpr HullRecipe DoSplash_Tamsor{
                          + 0.3f * ahead * speed * U(0, 1) + 0.3f * outboard * facing * speed * U(1, 1.2f),
                .perPlunge = 10 * climb * bow + 20 * aside * bow * U(0.9f, 1.5f),
                .flight = {.scatter = 0.3f, .bounces = false}},
-    .life = 0.3f * bow + 0.2f * speed + plunge, .opacity = 0.05f * speed + 0.02f * bow * plunge * speed, .slowdown = {5}};
+    .life = 0.3f * bow + 0.2f * speed + plunge, .opacity = 0.05f * speed + 0.02f * bow * plunge * speed,
+    .slowdown = {5}};
 
 constexpr HullRecipe DoSplash_GrandLancer{
     .spin = 4, .maxPlunge = 0.4f,
@@ -192,7 +196,8 @@ constexpr HullRecipe DoSplash_TideComet{
     .strength = 2.5f * speed * U(0.9f, 1.1f) + 1.5f * bow * U(0.9f, 1.3f) + 18 * plunge * U(0.9f, 1.1f),
     .startSize = size * U(0.2f, 0.5f),
     .launch = {.jitter = 0.1f * size, .height = -size * U(0.02f, 0.1f),
-               .velocity = 0.04f * climb * speed * size * bow * U(1, 1.1f) + 0.02f * normal * speed * size * U(0.3f, 0.5f)
+               .velocity = 0.04f * climb * speed * size * bow * U(1, 1.1f)
+                         + 0.02f * normal * speed * size * U(0.3f, 0.5f)
                          + 0.2f * vertical * U(1, 1.5f) + ahead * speed * U(0, 1)
                          + 0.5f * outboard * facing * speed * U(1, 1.2f) + 0.3f * travel,
                .perPlunge = 2 * climb * U(0, 1) + 20 * aside * bow * U(0.9f, 1.1f),
@@ -208,7 +213,8 @@ constexpr HullRecipe DoSplash_HeavyLiftShip{
     .strength = 1.2f * speed * U(0.9f, 1.1f) + 9.1f * bow * U(0.9f, 1.1f) + 9 * plunge * U(0.9f, 1.1f),
     .startSize = size * U(0.2f, 0.5f),
     .launch = {.jitter = 0.07f * size, .height = -size * U(0.02f, 0.08f),
-               .velocity = 0.1f * climb * speed * size * bow * U(1, 1.1f) + 0.03f * normal * speed * size * U(0.3f, 0.5f)
+               .velocity = 0.1f * climb * speed * size * bow * U(1, 1.1f)
+                         + 0.03f * normal * speed * size * U(0.3f, 0.5f)
                          + 0.1f * vertical * U(1, 1.5f) + 0.9f * ahead * speed * U(0, 1)
                          + 0.2f * outboard * facing * speed * U(1, 1.2f),
                .perPlunge = climb + 20 * aside * bow * U(0.9f, 1.1f),
@@ -238,7 +244,8 @@ constexpr HullRecipe DoSplash_HarbourPatrol{
     .strength = 0.3f * speed * U(0.9f, 1.1f) + steady * 5 * bow * U(0.8f, 1) + 50 * bow * plunge * U(0.9f, 1.1f),
     .bigSplash = 7.2f, .startSize = size * U(0.3f, 0.5f),
     .launch = {.jitter = 0.07f * size, .height = -0.05f * size,
-               .velocity = 0.1f * climb * speed * size * U(0.9f, 1.1f) + 0.05f * climb * speed * size * bow * U(0.9f, 1.1f)
+               .velocity = 0.1f * climb * speed * size * U(0.9f, 1.1f)
+                         + 0.05f * climb * speed * size * bow * U(0.9f, 1.1f)
                          + 0.05f * normal * speed * size + 0.05f * outboard * speed * U(0.8f, 1.2f)
                          - 0.4f * ahead * speed * U(0, 1),
                .perPlunge = 6 * climb + 5 * aside * bow * U(0.95f, 1),
@@ -265,7 +272,8 @@ constexpr HullRecipe DoSplash_WaterTaxi{
                .velocity = 0.1f * vertical * speed + 0.03f * climb * speed * size * U(0.9f, 1.3f)
                          + 0.01f * normal * speed * size * U(1, 1.1f) + 0.3f * outboard * speed * U(0.9f, 1.2f)
                          - 0.4f * ahead * speed * U(0, 1),
-               .perPlunge = 8 * climb * U(0.9f, 1.2f) + 2 * normal + 6 * aside * U(1, 1.2f) + 5.5f * ahead * U(0.5f, 1.5f),
+               .perPlunge = 8 * climb * U(0.9f, 1.2f) + 2 * normal + 6 * aside * U(1, 1.2f)
+                          + 5.5f * ahead * U(0.5f, 1.5f),
                .flight = {.scatter = 0.5f, .drift = 0.5f * travel}},
     .life = 0.05f * speed * U(1, 1.5f) + plunge, .opacity = 0.015f * speed * U(1, 1.5f), .slowdown = kOffThePlane};
 
@@ -276,7 +284,8 @@ constexpr HullRecipe DoSplash_JetSki{
     .launch = {.jitter = 0.1f * size, .height = -0.03f * size,
                .velocity = 0.1f * vertical * speed * U(1, 1.3f) + 0.02f * climb * speed * size * U(0.9f, 1.3f)
                          + 0.04f * climb * speed * size * bow * U(0.9f, 1) + 0.05f * outboard * speed * U(0.3f, 1),
-               .perPlunge = 0.02f * climb * U(0.9f, 1.1f) + 2.3f * vertical * U(1, 1.3f) + 4 * aside * bow * U(0.95f, 1),
+               .perPlunge = 0.02f * climb * U(0.9f, 1.1f) + 2.3f * vertical * U(1, 1.3f)
+                          + 4 * aside * bow * U(0.95f, 1),
                .flight = {.scatter = 0.5f, .drift = 0.4f * travel, .bounces = false, .flatten = 0.7f}},
     .life = 0.03f * speed + 2 * plunge, .opacity = 0.01f * speed, .slowdown = kOffThePlane};
 
@@ -326,14 +335,16 @@ constexpr HullRecipe DoSplash_HoverCraft{
                          + 0.04f * normal * impact * size + 0.2f * outboard * impact * U(0.9f, 1)
                          - 0.4f * ahead * impact * U(0, 1),
                .flight = {.scatter = 0.6f, .drift = 0.5f * travel, .bounces = false}},
-    .life = 0.5f + 0.1f * speed + 3 * plunge, .opacity = 0.04f * speed + sinking * 0.01f * impact + 0.01f * plunge * speed,
+    .life = 0.5f + 0.1f * speed + 3 * plunge,
+    .opacity = 0.04f * speed + sinking * 0.01f * impact + 0.01f * plunge * speed,
     .routine = SplashNowAndThen};
 
 constexpr HullRecipe DoSplash_PVB9{
     .strength = 0.35f * speed * U(1, 1.2f) + 3.5f * bow + 35 * bow * plunge * U(0.9f, 1.2f), .bigSplash = 8.2f,
     .startSize = size * U(0.2f, 0.5f),
     .launch = {.jitter = 0.1f * size, .height = -0.05f * size,
-               .velocity = 0.12f * climb * speed * size * U(0.9f, 1) + 0.12f * climb * speed * size * bow * U(0.9f, 1.1f)
+               .velocity = 0.12f * climb * speed * size * U(0.9f, 1)
+                         + 0.12f * climb * speed * size * bow * U(0.9f, 1.1f)
                          + 0.03f * normal * speed * size + 0.15f * right * beam * speed * U(0.8f, 1.2f),
                .perPlunge = 3 * climb * U(1, 1.1f) + 17 * aside * bow * U(0.8f, 1.2f),
                .flight = {.scatter = 0.3f, .drift = 0.7f * travel, .bounces = false}},

@@ -170,7 +170,8 @@ constexpr WashRecipe DoEngineSplash_Pushboat = [] {
 constexpr WashRecipe DoEngineSplash_Powerboat{
     .propeller = {0.586f, -0.459f, -6.61f}, .particles = 4, .tints = true,
     .size = 6.3f * power * U(0.9f, 1.2f), .startSize = size * U(0.2f, 0.5f), .friction = 1,
-    .offset = 0.7f * ahead - ahead * nth * power * U(0.2f, 0.4f) - underWay * 0.03f * ahead * speed + 0.6f * right * rudder,
+    .offset = 0.7f * ahead - ahead * nth * power * U(0.2f, 0.4f) - underWay * 0.03f * ahead * speed
+            + 0.6f * right * rudder,
     .asternOffset = ahead - ahead * nth * power * U(-0.12f, 0.12f) - makingHeadway * 0.03f * ahead * speed
                   + 0.3f * right * rudder,
     .asternSize = size + 1.5f * power * U(0.9f, 1.1f),

@@ -44,7 +44,8 @@ Links TypeLinks(ePARTICLETYPE type, Use use)
         return {life, spin, opacity, Vector("color at start"), Vector("color at end")};
     case PT_WATER:
         return {spin, opacity, collides, colour,
-                Float("life time after splash"), Float("desired size"), Float("grow factor"), Float("virtual water units")};
+                Float("life time after splash"), Float("desired size"), Float("grow factor"),
+                Float("virtual water units")};
     case PT_SMOKE:
         return {life, spin, opacity, collides, colour, Float("start size"), Float("velocity y friction")};
     case PT_SPLASH:

@@ -255,7 +255,7 @@ void SetBehavior(Inputs in)
     data.globalForceRatioY = ratioY.value_or(data.globalForceRatioY);
 
     auto* phase = in.Channel<Vor_FloatChannel>();
-    const bool hasEnvelopes = type == PT_FIRE || type == PT_SMOKE || type == PT_SPLASH;
+    const bool hasEnvelopes = *type == PT_FIRE || *type == PT_SMOKE || *type == PT_SPLASH;
     if (!hasEnvelopes || !ratioY || !phase)
         return;
 
@@ -715,7 +715,8 @@ std::vector<Mode> MakeModes()
         AddEmitterMode("EmittersDynamicAddSplash", ET_DYNAMIC, PT_SPLASH),
         AddEmitterMode("EmittersDynamicAddRain",   ET_DYNAMIC, PT_RAIN),
         AddEmitterMode("EmittersDynamicAddFoam",   ET_DYNAMIC, PT_FOAM),
-        {"EmittersDynamicResizeBuffer", "emitters :: dynamic :: resize buffer", newSize, ResizeEmitterBuffer<ET_DYNAMIC>},
+        {"EmittersDynamicResizeBuffer", "emitters :: dynamic :: resize buffer", newSize,
+            ResizeEmitterBuffer<ET_DYNAMIC>},
         {"EmittersDynamicBufferDataGet", "emitters :: dynamic :: buffer data :: get", bufferData,
             GetEmitterBufferData<ET_DYNAMIC>},
         {"EmittersDynamicBufferDataSet", "emitters :: dynamic :: buffer data :: set", bufferSettings,

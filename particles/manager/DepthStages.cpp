@@ -88,7 +88,7 @@ void EPM_FireDataModels::SortFDMs(unsigned screen, const D3DXMATRIX& camera, flo
     const auto models = visible.Entries();
     if (models.empty())
         cutter.CutEvenly(stageWidthMax, sortingDistance);
-    for (auto model = models.rbegin(); model != models.rend(); ++model)
-        cutter.CutUpTo(**model, stageWidthMax);
+    for (std::size_t i = models.size(); i-- > 0;)
+        cutter.CutUpTo(*models[i], stageWidthMax);
     cutter.FinishAt(visibility);
 }

@@ -118,12 +118,12 @@ TEST_F(ModelTest, SomeVesselsSplashFromOtherGridsAstern)
     const FixedRand fixed(kLibrary, 0);
     const struct {
         const char* code;
-        float speed;
         const char* grids; // whether each was not sampled (-), sampled (s) or splashed (S)
+        float speed;
         V lastPoint;
-    } cases[] = {{"60TB", 0, "---------", {}},           {"72H2", 5, "SSSSSSSS-", {}},
-                 {"72H2", 0, "--------S", {1, 0.1f, 8}}, {"70HV", -5, "ssssSSSSS", {1, 0.1f, 8}},
-                 {"70AH", 5, "SSSSSSSSS", {1, 0.1f, 8}}, {"70AH", -5, "SSSSSSSSS", {0.5f, 0.1f, -7.5f}}};
+    } cases[] = {{"60TB", "---------", 0, {}},           {"72H2", "SSSSSSSS-", 5, {}},
+                 {"72H2", "--------S", 0, {1, 0.1f, 8}}, {"70HV", "ssssSSSSS", -5, {1, 0.1f, 8}},
+                 {"70AH", "SSSSSSSSS", 5, {1, 0.1f, 8}}, {"70AH", "SSSSSSSSS", -5, {0.5f, 0.1f, -7.5f}}};
     for (const auto& c : cases) {
         Launch(c.code);
         GetUnderWay(c.speed);
