@@ -49,12 +49,14 @@ std::string WithUnit(double time)
     return text;
 }
 
-/// Tells whether every benchmark stayed within its limit.
-bool Report()
+/// Runs the benchmarks whose name starts with `area`, and tells whether each stayed within its limit.
+bool Report(std::string_view area)
 {
     bool allWithin = true;
     std::printf("%-56s %10s %10s %6s %6s\n", "benchmark", "cost", "reference", "ratio", "limit");
     for (const Benchmark* benchmark : AllBenchmarks()) {
+        if (!std::string_view(benchmark->name).starts_with(area))
+            continue;
         const Costs costs = benchmark->run();
         const double ratio = costs.measured / costs.reference;
         const bool within = ratio <= benchmark->limit;
@@ -88,13 +90,16 @@ Costs Compare(const std::function<void()>& measured, const std::function<void()>
 
 int main(int argc, char** argv)
 {
-    const bool check = argc == 2 && std::string_view(argv[1]) == "--check";
-    if (argc > 1 && !check) {
-        std::fputs("usage: ./run bench [--check]\n", stderr);
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const bool check = std::erase(arguments, "--check") > 0;
+    const std::string_view area = arguments.empty() ? "" : arguments.front();
+    const auto isInArea = [&](const Benchmark* one) { return std::string_view(one->name).starts_with(area); };
+    if (arguments.size() > 1 || std::ranges::none_of(AllBenchmarks(), isInArea)) {
+        std::fputs("usage: ./run bench [--check] [the first word of a benchmark's name]\n", stderr);
         return 2;
     }
     try {
-        return Report() || !check ? 0 : 1;
+        return Report(area) || !check ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;

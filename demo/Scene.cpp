@@ -100,3 +100,10 @@ CommandChannel& Scene::Command(const ChannelId& type, const char* mode, const st
     Wire(command, values);
     return command;
 }
+
+void Scene::RequireDone(CommandChannel& command)
+{
+    command.CallChannel();
+    if (const float result = command.GetFloat(); result != 0.0f)
+        throw std::runtime_error(std::string(command.GetChannelName()) + " gave " + std::to_string(result));
+}

@@ -2,6 +2,7 @@
 
 #include "framework/CommandChannel.h"
 #include "host/ValueChannels.h"
+#include "host/WeakChannel.h"
 #include "host/engine/Engine.h"
 #include "host/engine/WindowDevice.h"
 
@@ -59,6 +60,35 @@ public:
         return Command(kIdOf<T>, mode, values);
     }
 
+    /// Evaluates a new command, for setting something up. Its result has to be 0.
+    template <class T>
+    void Once(const char* mode, const std::vector<LinkValue>& values = {})
+    {
+        RequireDone(Command<T>(mode, values));
+    }
+
 private:
+    static void RequireDone(CommandChannel& command);
+
     Engine engine;
+};
+
+/// Channels that are evaluated one after the other. One that has been destroyed is passed over.
+class CallList {
+public:
+    CallList& operator+=(Hx4_Channel& channel)
+    {
+        channels.emplace_back(&channel);
+        return *this;
+    }
+
+    void Run() const
+    {
+        for (Hx4_Channel* channel : channels)
+            if (channel)
+                channel->CallChannel();
+    }
+
+private:
+    std::vector<WeakChannel<Hx4_Channel>> channels;
 };

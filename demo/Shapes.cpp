@@ -1,5 +1,11 @@
 #include "demo/Shapes.h"
 
+D3DXMATRIX At(const D3DXVECTOR3& place)
+{
+    D3DXMATRIX matrix;
+    return *D3DXMatrixTranslation(&matrix, place.x, place.y, place.z);
+}
+
 TriangleMesh MakeBox(const D3DXVECTOR3& min, const D3DXVECTOR3& max)
 {
     TriangleMesh box;

@@ -2,6 +2,9 @@
 
 #include "host/engine/TriangleMesh.h"
 
+/// A matrix that only moves.
+D3DXMATRIX At(const D3DXVECTOR3& place);
+
 /// A closed box with its faces along the axes.
 TriangleMesh MakeBox(const D3DXVECTOR3& min, const D3DXVECTOR3& max);
 

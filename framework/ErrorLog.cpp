@@ -13,9 +13,8 @@ int AppendTextToFile(const char* fileName, const char* text)
     return 0;
 }
 
-void LogError(const char* identifier)
+void LogError(const char* identifier, const char* log)
 {
-    constexpr const char* kErrorLog = "ERRLOG.txt";
-    AppendTextToFile(kErrorLog, identifier);
-    AppendTextToFile(kErrorLog, "\n");
+    AppendTextToFile(log, identifier);
+    AppendTextToFile(log, "\n");
 }

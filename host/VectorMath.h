@@ -24,6 +24,12 @@ inline float Length(const D3DXVECTOR3& vector)
     return std::sqrt(Dot(vector, vector));
 }
 
+inline float SquaredDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    const D3DXVECTOR3 offset = a - b;
+    return Dot(offset, offset);
+}
+
 inline D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     D3DXVECTOR3 product;

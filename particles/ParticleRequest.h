@@ -3,6 +3,9 @@
 #include "host/VectorMath.h"
 #include "particles/ParticleTypes.h"
 
+/// The most particles that a ring, an emitter or a fire makes at once. Beyond it the engine would seem to hang.
+inline constexpr unsigned kLargestBurst = 1'000'000;
+
 /// Asks for one normal particle. What some fields mean depends on the type:
 ///
 ///     type     size           typeParam0           typeParam1                  typeParam2

@@ -5,6 +5,7 @@
 #include "host/VectorMath.h"
 
 #include <cstddef>
+#include <span>
 
 struct LINEVERTEX {
     static constexpr DWORD kFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
@@ -63,6 +64,7 @@ public:
     int IsEnabled() const { return params.enabled; }
     void SetGlobalAlpha(float alpha) { params.globalAlpha = alpha; }
     PARAMS* AtParams() { return &params; }
+    std::span<const MESHPRIMITIVE> Spheres() const { return {spheres, params.sphereCount}; }
 
     /// Skips a kind whose mesh is null, and with `purge` empties the kinds that it drew. Puts the render and stage
     /// states back, but not the world transform, material, texture or vertex format.

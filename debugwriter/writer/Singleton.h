@@ -4,7 +4,8 @@
 
 /// The base of a class that has one object in the process, made on first use and never destroyed.
 ///
-/// The members are defined only inside the writer's DLL. Were they defined here, every DLL would get its own object.
+/// Only the DLL that owns `T` sees the members, in SingletonMembers.h. Were they defined here, every DLL would get its
+/// own object.
 template <class T>
 class Singleton {
 public:

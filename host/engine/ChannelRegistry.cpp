@@ -3,6 +3,7 @@
 #include "host/ArcadeFire.h"
 #include "host/FixedText.h"
 #include "host/ValueChannels.h"
+#include "host/engine/EnvelopeChannel.h"
 #include "host/engine/FullPath.h"
 #include "host/engine/ImageTexture.h"
 #include "host/engine/MeshCollisionObject.h"
@@ -19,7 +20,8 @@ ChannelRegistry::Entry BuiltIn()
 {
     ChannelType type;
     CopyText(type.typeName, T::kId.name);
-    type.typeGuid = type.baseTypeGuid = T::kId.guid;
+    type.typeGuid = T::kId.guid;
+    type.baseTypeGuid = std::is_base_of_v<Vor_FloatChannel, T> ? Vor_FloatChannel::kId.guid : T::kId.guid;
     type.usesDevice = std::is_base_of_v<Vor_DX8_D3DDeviceUse, T>;
     return {type, []() -> DllInterface* {
                 T* channel = new (std::nothrow) T;
@@ -60,7 +62,8 @@ bool Exists(const std::string& path)
 ChannelRegistry::ChannelRegistry()
     : entries{BuiltIn<Vor_FloatChannel>(),  BuiltIn<Vor_VectorChannel>(), BuiltIn<Vor_MatrixChannel>(),
               BuiltIn<Vor_StringChannel>(), BuiltIn<ImageTexture>(),      BuiltIn<MeshCollisionObject>(),
-              BuiltIn<MeshObjectData>(),    BuiltIn<Vor_ArcadeFire>(),    BuiltIn<WindowDevice>()}
+              BuiltIn<MeshObjectData>(),    BuiltIn<Vor_ArcadeFire>(),    BuiltIn<WindowDevice>(),
+              BuiltIn<EnvelopeChannel>()}
 {
 }
 

@@ -21,8 +21,7 @@ float SquaredDistanceToEdge(const D3DXVECTOR3& point, const D3DXVECTOR3& from, c
     const D3DXVECTOR3 edge = to - from;
     const float along = Dot(point - from, edge);
     const float share = along > 0.0f ? std::min(along / Dot(edge, edge), 1.0f) : 0.0f;
-    const D3DXVECTOR3 offset = point - (from + edge * share);
-    return Dot(offset, offset);
+    return SquaredDistance(point, from + edge * share);
 }
 
 struct Triangle {

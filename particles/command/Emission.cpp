@@ -176,7 +176,7 @@ Burst ReadBurst(CheckedLinks& in, ePARTICLETYPE type, Use use)
     mean.type = type;
 
     const float amount = in.Positive("Amount");
-    in.Check(amount <= (emitter ? Vor_ParticleManagerCommand::kLargestBurst : 100.0f), "Amount");
+    in.Check(amount <= (emitter ? kLargestBurst : 100.0f), "Amount");
     burst.amount = ToCount(amount).value_or(0);
     mean.position = in.Triple("Position");
     burst.positionSpread = in.Triple("PositionSpread");

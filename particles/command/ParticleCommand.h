@@ -24,8 +24,6 @@ class PARTICLECOMMAND_API Vor_ParticleManagerCommand final : public CommandChann
                                                              public ChannelExtension<Vor_ParticleManagerCommand> {
 public:
     static constexpr ChannelId kId{"quon_ParticleManagerCommand", MakeGuid("BC7575AA-9655-49FB-A67C-D0842BE99718")};
-    /// The most particles that a ring or an emitter is asked for at once. Beyond it the engine would seem to hang.
-    static constexpr unsigned kLargestBurst = 1'000'000;
 
     /// What the two exchange operations give when the manager is not asked at all.
     enum ExchangeRefusal {

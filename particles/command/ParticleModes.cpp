@@ -501,7 +501,7 @@ void EmitSimpleParticles(Inputs in)
     if (!type)
         return;
     const auto count = ToCount(amount);
-    if (!count || *count > Vor_ParticleManagerCommand::kLargestBurst)
+    if (!count || *count > kLargestBurst)
         return in.Finish(PMC_OUTOFRANGE);
     in.manager.Ext_EmitParticles(*type, *count, position, positionSpread, velocity, velocitySpread, acceleration,
                                  accelerationSpread, size, sizeSpread, life, lifeSpread, colour, colourSpread, alpha,

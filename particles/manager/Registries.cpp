@@ -71,14 +71,20 @@ int EPM_FireDataModels::RegisterFDM(TriggerTarget* model, Vor_DX8_CollisionObjec
 void EPM_FireDataModels::UnregisterFDM(TriggerTarget* model)
 {
     Report("EPM::FDM::UnregisterFDM()...");
-    FDMENTRY* entry = model ? FindEntry(model) : nullptr;
-    if (!entry)
+    if (!ForgetFDM(model))
         return Report("EPM::FDM::UnregisterFDM().NotUnregistered.OK");
 
-    *entry = {};
     if (registered > 0) // another manager may have registered it
         --registered;
     Report("EPM::FDM::UnregisterFDM().Unregistering.OK");
+}
+
+bool EPM_FireDataModels::ForgetFDM(const TriggerTarget* model)
+{
+    FDMENTRY* entry = model ? FindEntry(model) : nullptr;
+    if (entry)
+        *entry = {};
+    return entry != nullptr;
 }
 
 FDMENTRY* EPM_FireDataModels::FindEntry(const TriggerTarget* model)

@@ -29,6 +29,8 @@ public:
     /// A model that is registered already keeps its entry, and takes `co` only if its own has been destroyed.
     int RegisterFDM(TriggerTarget* model, Vor_DX8_CollisionObject* co, int dynamic);
     void UnregisterFDM(TriggerTarget* model);
+    /// Frees a model's entry without a manager, for when the one that registered it is gone. False if it had none.
+    static bool ForgetFDM(const TriggerTarget* model);
     /// Counts only what went through this manager.
     unsigned GetRegisteredFDMs() const { return registered; }
     static std::span<const FDMENTRY> FDMEntries() { return entries; }
