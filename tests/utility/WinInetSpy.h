@@ -2,6 +2,7 @@
 
 #include "tests/support/ImportHook.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <wininet.h>
@@ -67,6 +68,7 @@ private:
     static HINTERNET WINAPI OpenRequest(HINTERNET connection, LPCSTR verb, LPCSTR path, LPCSTR version, LPCSTR referrer,
                                         LPCSTR* types, DWORD flags, DWORD_PTR context)
     {
+        EXPECT_EQ(flags, 0x84000000);
         return Open("request",
                     [&] { return HttpOpenRequestA(connection, verb, path, version, referrer, types, flags, context); });
     }
@@ -74,6 +76,8 @@ private:
     static BOOL WINAPI SendHeader(HINTERNET request, INTERNET_BUFFERSA* in, INTERNET_BUFFERSA* out, DWORD flags,
                                   DWORD_PTR context)
     {
+        EXPECT_EQ(in->dwStructSize, sizeof(*in));
+        EXPECT_EQ(in->dwHeadersLength, 47u);
         return Begin("header") && HttpSendRequestExA(request, in, out, flags, context);
     }
 
@@ -90,7 +94,11 @@ private:
         return Begin("status") && HttpQueryInfoA(request, what, buffer, size, index);
     }
 
-    static void WINAPI Pause(DWORD milliseconds) { Begin("sleep " + std::to_string(milliseconds)); }
+    static void WINAPI Pause(DWORD milliseconds)
+    {
+        Begin("sleep " + std::to_string(milliseconds));
+        SetLastError(ERROR_BUSY); // so that a stale error number shows
+    }
 
     static BOOL WINAPI Close(HINTERNET handle)
     {
