@@ -3,14 +3,19 @@
 #include "host/Channel.h"
 #include "host/FixedText.h"
 
-/// How the engine's own channels declare a link. Plug-ins have the framework for that.
-inline void DeclareInput(Hx4_Channel& channel, int position, const ChannelId& type, const char* label,
-                         bool isList = false)
+/// `index` is the link's position, or `ChildCreation::kList`.
+inline ChildCreation DescribeLink(int index, const ChannelId& type, const char* label)
 {
     ChildCreation link;
     CopyText(link.childType.typeName, type.name);
     link.childType.typeGuid = type.guid;
-    link.index = isList ? -1 : position;
+    link.index = index;
     CopyText(link.label, label);
-    channel.SetChildCreateType(link, position);
+    return link;
+}
+
+/// How the engine's own channels declare a link. Plug-ins have the framework for that.
+inline void DeclareInput(Hx4_Channel& channel, int position, const ChannelId& type, const char* label)
+{
+    channel.SetChildCreateType(DescribeLink(position, type, label), position);
 }

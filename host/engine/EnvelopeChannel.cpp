@@ -19,7 +19,7 @@ float ValueOf(Hx4_Channel* link)
 EnvelopeChannel::EnvelopeChannel()
 {
     DeclareInput(*this, kPhaseLink, Vor_FloatChannel::kId, "phase");
-    DeclareInput(*this, kPointsLink, Vor_FloatChannel::kId, "points", true);
+    SetChildCreateType(DescribeLink(ChildCreation::kList, Vor_FloatChannel::kId, "points"), kPointsLink);
 }
 
 float EnvelopeChannel::GetFloat()

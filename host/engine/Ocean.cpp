@@ -2,9 +2,9 @@
 
 #include "host/ValueChannels.h"
 #include "host/engine/DeclareInput.h"
+#include "host/engine/EnginePlugin.h"
 
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -62,15 +62,4 @@ void Vor_OceanStateCommand::CallChannel()
     sea = {read(0), read(1), read(2), this};
 }
 
-extern "C" OCEAN_API ChannelType* GetType()
-{
-    static ChannelType type;
-    CopyText(type.typeName, Vor_OceanStateCommand::kId.name);
-    type.typeGuid = type.baseTypeGuid = Vor_OceanStateCommand::kId.guid;
-    return &type;
-}
-
-extern "C" OCEAN_API DllInterface* InitDLL()
-{
-    return new (std::nothrow) Vor_OceanStateCommand;
-}
+DEFINE_ENGINE_PLUGIN(Vor_OceanStateCommand)

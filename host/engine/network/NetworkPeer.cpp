@@ -1,0 +1,235 @@
+// What we give RakNet to carry is one of
+//
+//     | kProjectMessage | the project's bytes |
+//     | kLayerNotice | MessageId | address (4) | port (2) | player index (2) | static data |
+//
+// A project's message may start with any byte. It reaches the handlers as it is, and never changes a peer's state.
+
+#include "host/network/NetworkPeer.h"
+
+#include "host/OutOfMemory.h"
+#include "host/engine/network/Address.h"
+
+#include <GetTime.h>
+#include <MessageIdentifiers.h>
+#include <RakPeerInterface.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char kProjectMessage = ID_USER_PACKET_ENUM;
+constexpr unsigned char kLayerNotice = ID_USER_PACKET_ENUM + 1;
+
+struct [[gnu::packed]] NoticeHeader {
+    unsigned char kind;
+    MessageId id;
+    std::uint32_t address;
+    std::uint16_t port;
+    PlayerIndex index;
+};
+
+/// RakNet makes these itself, and lets no remote peer send one.
+std::optional<MessageId> ToConnectionEvent(unsigned char rakNetId)
+{
+    switch (rakNetId) {
+    case ID_NEW_INCOMING_CONNECTION:
+        return MessageId::kNewIncomingConnection;
+    case ID_DISCONNECTION_NOTIFICATION:
+        return MessageId::kDisconnectionNotification;
+    case ID_CONNECTION_LOST:
+        return MessageId::kConnectionLost;
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+        return MessageId::kNoFreeIncomingConnections;
+    case ID_CONNECTION_BANNED:
+        return MessageId::kConnectionBanned;
+    case ID_INVALID_PASSWORD:
+        return MessageId::kInvalidPassword;
+    case ID_CONNECTION_ATTEMPT_FAILED:
+    case ID_ALREADY_CONNECTED:
+    case ID_IP_RECENTLY_CONNECTED:
+    case ID_INCOMPATIBLE_PROTOCOL_VERSION:
+        return MessageId::kConnectionAttemptFailed;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+NetworkPeer::NetworkPeer() : peer(RakNet::RakPeerInterface::GetInstance()) {}
+
+NetworkPeer::~NetworkPeer()
+{
+    Close(kFarewellTime, 0);
+    if (!isWrecked)
+        RakNet::RakPeerInterface::DestroyInstance(peer);
+}
+
+void NetworkPeer::Deliver(const std::function<void(Packet&)>& handle)
+{
+    const auto hand = [&handle](PlayerID id, PlayerIndex index, std::span<unsigned char> bytes) {
+        const auto length = static_cast<std::uint32_t>(bytes.size());
+        Packet packet{index, id, length, 8 * length, bytes.data()};
+        handle(packet);
+    };
+
+    // The bytes are copied because a trigger may close the peer, which frees all that RakNet has handed out.
+    Message message;
+    // What arrives meanwhile waits for the next call, so that no sender can keep a frame from ending.
+    for (unsigned left = peer->GetReceiveBufferSize();; --left) {
+        while (!announcements.empty()) {
+            const Notice next = announcements.front();
+            announcements.erase(announcements.begin());
+            auto id = static_cast<unsigned char>(next.id);
+            hand(next.subject, next.index, {&id, 1});
+        }
+
+        RakNet::Packet* received = left > 0 ? peer->Receive() : nullptr;
+        if (!received)
+            return;
+        bool isForProject = false;
+        TryAllocating([&] { isForProject = Unwrap(*received, message); });
+        peer->DeallocatePacket(received);
+        if (isForProject)
+            hand(message.playerId, message.playerIndex, message.bytes);
+    }
+}
+
+bool NetworkPeer::Unwrap(const RakNet::Packet& received, Message& message)
+{
+    const Bytes bytes(received.data, received.length);
+    const PlayerID sender = ToPlayerID(received.systemAddress);
+    if (bytes.empty())
+        return false;
+    if (const auto event = ToConnectionEvent(bytes[0])) {
+        OnConnectionEvent(sender, *event);
+        return false;
+    }
+    const auto senderIndex = Admit(sender);
+    if (!senderIndex)
+        return false;
+
+    if (NoticeHeader header; bytes[0] == kLayerNotice && bytes.size() >= sizeof(header)) {
+        std::memcpy(&header, bytes.data(), sizeof(header));
+        OnNotice(sender, {header.id, {header.address, header.port}, header.index, bytes.subspan(sizeof(header))});
+    }
+    if (bytes[0] != kProjectMessage)
+        return false;
+
+    message.playerId = sender;
+    message.playerIndex = *senderIndex;
+    message.bytes.assign(bytes.begin() + 1, bytes.end());
+    if (message.bytes.size() >= kTimeStampSize && MessageId{message.bytes[0]} == MessageId::kTimeStamp) {
+        std::uint32_t time = 0;
+        std::memcpy(&time, &message.bytes[1], sizeof(time));
+        time -= static_cast<std::uint32_t>(peer->GetClockDifferential(received.systemAddress));
+        std::memcpy(&message.bytes[1], &time, sizeof(time));
+    }
+    return true;
+}
+
+void NetworkPeer::StartOccasionalPing()
+{
+    occasionalPing = true;
+    peer->SetOccasionalPing(true);
+}
+
+void NetworkPeer::StopOccasionalPing()
+{
+    occasionalPing = false;
+    peer->SetOccasionalPing(false);
+}
+
+bool NetworkPeer::Open(unsigned connections, unsigned short port, const char* hostAddress)
+{
+    if (isWrecked || (hostAddress && std::strlen(hostAddress) >= sizeof(RakNet::SocketDescriptor::hostAddress)))
+        return false;
+    RakNet::SocketDescriptor socket(port, hostAddress);
+    bool started = false;
+    isWrecked = !TryAllocating([&] { started = peer->Startup(connections, &socket, 1) == RakNet::RAKNET_STARTED; });
+    return started;
+}
+
+void NetworkPeer::Close(unsigned blockDuration, unsigned char orderingChannel)
+{
+    if (IsOpen())
+        TryAllocating([&] { peer->Shutdown(blockDuration, orderingChannel); });
+    players.clear();
+    announcements.clear();
+}
+
+bool NetworkPeer::IsOpen() const
+{
+    return peer->IsActive();
+}
+
+bool NetworkPeer::SendTo(PlayerID receiver, const RakNet::BitStream* message, Delivery delivery)
+{
+    return message && message->GetNumberOfBitsUsed() > 0 &&
+           SendParts(receiver, {&kProjectMessage, 1}, {message->GetData(), message->GetNumberOfBytesUsed()}, delivery);
+}
+
+void NetworkPeer::Tell(PlayerID receiver, const Notice& notice)
+{
+    const NoticeHeader header{kLayerNotice, notice.id, notice.subject.binaryAddress, notice.subject.port, notice.index};
+    // On the ordering channel that the commands use, so that a notice keeps its place among their ordered messages.
+    SendParts(receiver, {reinterpret_cast<const unsigned char*>(&header), sizeof(header)}, notice.data,
+              {HIGH_PRIORITY, RELIABLE_ORDERED, 0});
+}
+
+bool NetworkPeer::SendParts(PlayerID receiver, Bytes header, Bytes body, Delivery delivery)
+{
+    if (body.size() > kMaxMessageSize)
+        return false;
+    const char* parts[] = {reinterpret_cast<const char*>(header.data()), reinterpret_cast<const char*>(body.data())};
+    const int lengths[] = {static_cast<int>(header.size()), static_cast<int>(body.size())};
+    bool queued = false;
+    TryAllocating([&] {
+        queued = peer->SendList(parts, lengths, 2, delivery.priority, delivery.reliability, delivery.orderingChannel,
+                                ToAddress(receiver), false) != 0;
+    });
+    return queued;
+}
+
+void NetworkPeer::Announce(MessageId id, PlayerID subject, PlayerIndex index)
+{
+    TryAllocating([&] { announcements.push_back({id, subject, index}); });
+}
+
+void NetworkPeer::SetTimeout(unsigned milliseconds, PlayerID remote)
+{
+    if (!isWrecked)
+        peer->SetTimeoutTime(milliseconds, ToAddress(remote));
+}
+
+RakNet::RakNetStatistics* NetworkPeer::Statistics(PlayerID remote)
+{
+    // The sum over no connections leaves the record untouched.
+    statistics = {};
+    statistics.connectionStartTime = RakNet::GetTimeUS();
+    return IsOpen() ? peer->GetStatistics(ToAddress(remote), &statistics) : nullptr;
+}
+
+int NetworkPeer::IndexOf(PlayerID id) const
+{
+    const auto player = players.find(id);
+    return player == players.end() ? -1 : player->second.index;
+}
+
+NetworkPeer::StaticData* NetworkPeer::DataOf(PlayerID id)
+{
+    const auto player = players.find(id);
+    return player == players.end() ? nullptr : &player->second.data;
+}
+
+void NetworkPeer::Store(StaticData* block, const char* data, int length)
+{
+    if (block && data && length >= 0 && static_cast<std::size_t>(length) <= kMaxMessageSize)
+        TryAllocating([&] { block->assign(data, data + length); });
+}
+
+RakNet::BitStream* NetworkPeer::View(StaticData* block)
+{
+    return block ? &view.emplace(block->data(), static_cast<unsigned>(block->size()), false) : nullptr;
+}
