@@ -29,6 +29,7 @@ struct alignas(kAlignment) Header {
 
 std::atomic<std::size_t> allocationCount = 0;
 std::atomic<std::size_t> firstRefused = SIZE_MAX;
+std::atomic<std::size_t> largestRequest = 0;
 
 constexpr std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
@@ -74,6 +75,9 @@ namespace heap {
 
 void* Allocate(std::size_t size)
 {
+    for (std::size_t largest = largestRequest; size > largest;)
+        if (largestRequest.compare_exchange_weak(largest, size))
+            break;
     if (allocationCount++ >= firstRefused || size > kLargestBlock)
         return nullptr;
     const std::size_t committed = CommittedSize(size);
@@ -106,6 +110,11 @@ void Free(void* block)
 std::size_t AllocationCount()
 {
     return allocationCount;
+}
+
+std::size_t TakeLargestRequest()
+{
+    return largestRequest.exchange(0);
 }
 
 Shortage::Shortage(std::size_t granted)

@@ -20,6 +20,9 @@ GUARDED_HEAP_API void Free(void* block);
 /// How many blocks all modules together have asked for so far.
 GUARDED_HEAP_API std::size_t AllocationCount();
 
+/// The size of the largest block that was asked for since the last call, granted or not.
+GUARDED_HEAP_API std::size_t TakeLargestRequest();
+
 /// While one exists, only the first `granted` allocations succeed.
 class GUARDED_HEAP_API Shortage {
 public:
