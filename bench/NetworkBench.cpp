@@ -18,8 +18,8 @@
 
 namespace {
 
-// Enough that the work counts, and not the 10 ms for which RakNet's threads sleep.
-constexpr int kMessages = 50'000;
+// Enough that a transfer spans several of the 10 ms for which RakNet's threads sleep.
+constexpr int kMessages = 5000;
 
 template <class Poll>
 void PollUntil(Poll poll)

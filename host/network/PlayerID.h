@@ -10,7 +10,7 @@ struct PlayerID {
     std::uint32_t binaryAddress; // IPv4, in network byte order
     std::uint16_t port;
 
-    auto operator<=>(const PlayerID&) const = default;
+    auto operator<=>(const PlayerID&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 /// Nobody.

@@ -9,6 +9,7 @@
 #include <PacketPriority.h>
 #include <RakNetStatistics.h>
 
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -65,14 +66,14 @@ template <class Peer, auto operation, auto... reads>
 void CallWithLinks(PeerLinks& in, Peer& peer)
 {
     // Between braces, the reads happen from left to right.
-    const std::tuple<decltype((in.*reads)())...> arguments{(in.*reads)()...};
+    const std::tuple<decltype(std::invoke(reads, in))...> arguments{std::invoke(reads, in)...};
     const auto call = [&](const auto&... argument) {
         if (!(argument && ...))
             return;
-        if constexpr (std::is_void_v<decltype((peer.*operation)(ValueOf(argument)...))>)
-            (peer.*operation)(ValueOf(argument)...);
+        if constexpr (std::is_void_v<decltype(std::invoke(operation, peer, ValueOf(argument)...))>)
+            std::invoke(operation, peer, ValueOf(argument)...);
         else
-            in.WriteResult((peer.*operation)(ValueOf(argument)...));
+            in.WriteResult(std::invoke(operation, peer, ValueOf(argument)...));
     };
     std::apply(call, arguments);
 }

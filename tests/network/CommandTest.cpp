@@ -2,7 +2,8 @@
 
 #include "host/network/ClientEngine.h"
 #include "host/network/ServerEngine.h"
-#include "tests/network/RawPeer.h"
+#include "network/command/PeerLinks.h"
+#include "tests/network/NetworkTest.h"
 #include "tests/support/LinkSummary.h"
 
 #include <cmath>
@@ -180,6 +181,18 @@ TEST_F(NetworkCommands, ConnectNeedsAHostAPortAndAThreadSleep)
     EXPECT_EQ(AskClient("Connect", {"localhost", port, NoLink{}, -1}), 1);
     EXPECT_EQ(AskClient("Is Connected?"), 0);
     EXPECT_EQ(AskClient("Get Player Index [own]"), 65535);
+}
+
+// Nothing on the wire shows a priority.
+TEST_F(NetworkCommands, APriorityIsLimitedToHighMediumAndLow)
+{
+    for (const auto& [asked, priority] : {std::pair{0.2f, 1}, {2.9f, 2}, {7.0f, 3}, {INFINITY, 3}, {NAN, 1}}) {
+        CommandChannel& send = Command<Vor_RN_GenericClientCommand>("Send", {NoLink{}, asked});
+        ChildLinkAccess access(&send);
+        PeerLinks in(send, access);
+        in.Skip();
+        EXPECT_EQ(in.Priority(), priority) << asked;
+    }
 }
 
 TEST_F(NetworkCommands, PingsAndBansAreSwitchedAndRead)

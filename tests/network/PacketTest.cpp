@@ -165,7 +165,7 @@ TEST_F(PacketChannel, RefusesNullAMissingTextAndGrowingTooLongToSend)
                                                    Vor_StringChannel*, Vor_RN_TimeStamp*>{}));
     EXPECT_EQ(packet.Write(&Text(nullptr)), 3);
 
-    auto& text = Text(std::string(9'000'000, 'x').c_str());
+    auto& text = Text(std::string(9'000'000, 'x').c_str()); // NOLINT(bugprone-string-constructor)
     EXPECT_EQ(packet.Write(&text), 0);
     EXPECT_EQ(packet.Write(&text), 1);
     EXPECT_EQ(packet.bitStream.GetNumberOfBytesUsed(), 9'000'005u);
