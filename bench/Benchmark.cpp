@@ -88,6 +88,12 @@ Costs Compare(const std::function<void()>& measured, const std::function<void()>
     return best;
 }
 
+double Measure(const std::function<void()>& work)
+{
+    const Costs twice = Compare(work, work);
+    return std::min(twice.measured, twice.reference);
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -1,6 +1,6 @@
 #include "bench/Benchmark.h"
-#include "demo/FireRig.h"
 #include "demo/Shapes.h"
+#include "demo/rigs/FireRig.h"
 #include "fire/manager/FireManager.h"
 #include "fire/model/FireDataModel.h"
 

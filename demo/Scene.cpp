@@ -81,9 +81,12 @@ WindowDevice& Scene::OpenDevice(int width, int height)
 
 void Scene::Wire(Hx4_Channel& parent, const std::vector<LinkValue>& values)
 {
-    int position = 0;
-    for (const LinkValue& value : values)
-        Connect(parent, position++, value);
+    const std::vector<ChildCreation> links = Project::LinksOf(parent);
+    for (int position = 0; const LinkValue& value : values) {
+        Connect(parent, position, value);
+        if (position + 1 != std::ssize(links) || links.back().index != ChildCreation::kList)
+            ++position;
+    }
 }
 
 void Scene::Connect(Hx4_Channel& parent, int position, const LinkValue& value)

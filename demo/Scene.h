@@ -47,7 +47,8 @@ public:
     Vor_StringChannel& Text(const char* value);
     WindowDevice& OpenDevice(int width, int height);
 
-    /// Connects `values` to the links of `parent` from position 0 on.
+    /// Connects `values` to the links of `parent` from position 0 on. If the last link is a list, it takes all the
+    /// rest.
     void Wire(Hx4_Channel& parent, const std::vector<LinkValue>& values);
     void Connect(Hx4_Channel& parent, int position, const LinkValue& value);
 
@@ -79,6 +80,12 @@ public:
     CallList& operator+=(Hx4_Channel& channel)
     {
         channels.emplace_back(&channel);
+        return *this;
+    }
+
+    CallList& operator+=(const CallList& more)
+    {
+        channels.insert(channels.end(), more.channels.begin(), more.channels.end());
         return *this;
     }
 

@@ -6,6 +6,21 @@ D3DXMATRIX At(const D3DXVECTOR3& place)
     return *D3DXMatrixTranslation(&matrix, place.x, place.y, place.z);
 }
 
+TriangleMesh Moved(TriangleMesh mesh, const D3DXVECTOR3& offset)
+{
+    for (D3DXVECTOR3& position : mesh.positions)
+        position += offset;
+    return mesh;
+}
+
+void Append(TriangleMesh& mesh, const TriangleMesh& more)
+{
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    mesh.positions.insert(mesh.positions.end(), more.positions.begin(), more.positions.end());
+    for (const auto& [a, b, c] : more.faces)
+        mesh.faces.push_back({first + a, first + b, first + c});
+}
+
 TriangleMesh MakeBox(const D3DXVECTOR3& min, const D3DXVECTOR3& max)
 {
     TriangleMesh box;

@@ -5,6 +5,9 @@
 /// A matrix that only moves.
 D3DXMATRIX At(const D3DXVECTOR3& place);
 
+TriangleMesh Moved(TriangleMesh mesh, const D3DXVECTOR3& offset);
+void Append(TriangleMesh& mesh, const TriangleMesh& more);
+
 /// A closed box with its faces along the axes.
 TriangleMesh MakeBox(const D3DXVECTOR3& min, const D3DXVECTOR3& max);
 

@@ -30,11 +30,10 @@ public:
     void Show() const { ReportThisFrame(GetFormatBuffer()); }
 };
 
-/// One NaN would stop every countdown for good.
+/// One NaN would stop every countdown for good, and a step backwards for as long as it is.
 float UsableFrameTime(float seconds)
 {
-    const float dt = std::min(seconds, kLongestFrame);
-    return std::isfinite(dt) ? dt : 0.0f;
+    return seconds > 0.0f ? std::min(seconds, kLongestFrame) : 0.0f;
 }
 
 float Damped(float thrust, float target, float dt, const VesselState::PARAMS& params)

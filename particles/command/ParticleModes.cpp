@@ -522,6 +522,8 @@ void UpdateStamp(Inputs in)
     const auto dt = in.Float();
     if (!dt)
         return in.Finish(PMC_MISSINGLINK);
+    if (!std::isfinite(*dt)) // it would hide the simple particles of every project in the process
+        return in.Finish(PMC_OUTOFRANGE);
     if (*dt > 0.0f) {
         EPM_SimpleParticles::UpdateCurrStamp(*dt);
         for (const eSIMPLEPARTICLETYPE type : kSimpleTypes)

@@ -53,7 +53,7 @@ TEST_F(CommandTest, CreationNamesTheFirstLinkThatIsWrong)
     Model& model = AddRow(1);
     const std::vector<LinkValue> good = {&model, shape, kIdentityMatrix, object, 1, 9.5f, NoLink{}, NoLink{}, 1};
     struct Case {
-        int link;
+        std::ptrdiff_t link;
         LinkValue value;
         float result;
         const char* reason;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "demo/FireRig.h"
 #include "demo/Shapes.h"
+#include "demo/rigs/FireRig.h"
 #include "fire/command/FireCommand.h"
 #include "fire/manager/FireManager.h"
 #include "fire/model/FireDataModel.h"

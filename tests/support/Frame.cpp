@@ -3,6 +3,7 @@
 #include <d3dx9.h>
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +63,11 @@ PixelArea Frame::Lit() const
 PixelArea Frame::InHue(DWORD hue) const
 {
     return Find([hue](DWORD color) { return HueOf(color) == hue; });
+}
+
+int Frame::CountDifferences(const Frame& other) const
+{
+    return std::inner_product(pixels.begin(), pixels.end(), other.pixels.begin(), 0, std::plus(), std::not_equal_to());
 }
 
 int Frame::Brightest() const

@@ -31,6 +31,8 @@ public:
     PixelArea Lit() const;
     /// The pixels in which just the colour channels of `hue` are lit, however dimly: 0x00FF00 finds pure greens.
     PixelArea InHue(DWORD hue) const;
+    /// How many pixels are not as in a frame of the same size.
+    int CountDifferences(const Frame& other) const;
     /// The highest value of any colour channel.
     int Brightest() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo/ParticleRig.h"
+#include "demo/rigs/ParticleRig.h"
 #include "host/engine/MeshCollisionObject.h"
 #include "host/engine/MeshObjectData.h"
 
@@ -20,8 +20,9 @@ class FireRig {
 public:
     FireRig(Scene& scene, ParticleRig& particles);
 
-    /// Adds a wooden object that shows flames and smoke when it burns.
-    Burnable AddObject(const TriangleMesh& mesh, const D3DXMATRIX& pose, float sphereRadius);
+    /// Adds a wooden object that shows flames and smoke when it burns. What is painted may be finer than its `shape`.
+    Burnable AddObject(const TriangleMesh& shape, const D3DXMATRIX& pose, float sphereRadius,
+                       const std::optional<TriangleMesh>& painted = std::nullopt);
     /// Adds a closed room around the cube from -1 to 1 of `box`, and gives its index.
     int AddRoom(const D3DXMATRIX& box, float oxygen);
     /// Sets fire to what lies within `radius` of a point in the world.

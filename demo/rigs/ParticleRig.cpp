@@ -1,4 +1,4 @@
-#include "demo/ParticleRig.h"
+#include "demo/rigs/ParticleRig.h"
 
 #include "demo/Sprites.h"
 #include "host/engine/EnvelopeChannel.h"
@@ -24,9 +24,9 @@ void SetBehaviour(Scene& scene, const Behaviour& behaviour)
     Vor_FloatChannel& phase = scene.Float();
     const auto envelope = [&](const std::vector<float>& points) {
         auto& channel = scene.Add<EnvelopeChannel>();
-        scene.Connect(channel, 0, &phase);
-        for (const float point : points)
-            scene.Connect(channel, 1, point);
+        std::vector<LinkValue> links = {&phase};
+        links.insert(links.end(), points.begin(), points.end());
+        scene.Wire(channel, links);
         return &channel;
     };
     scene.Once<Particles>("particles :: behavior params :: set",
@@ -55,11 +55,20 @@ ParticleRig::ParticleRig(Scene& scene)
 {
     render.CallChannel(); // the first evaluation of any mode only initialises the manager
     scene.Once<Particles>("effect :: create", {Scene::BesideProgram("Particles.fxo").c_str(), 0});
+    scene.Once<Particles>("simple particles :: update current stamp", {0}); // it outlives projects
     SetBehaviour(scene, {"fire", 0.3f, 2.0f, {0.5f, 1.0f, 0.6f}, {0.0f, 1.0f, 0.6f, 0.0f}});
     SetBehaviour(scene, {"water", 0.1f, 1.0f});
     SetBehaviour(scene, {"smoke", 0.5f, 0.3f, {}, {0.0f, 1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.0f}});
     SetBehaviour(scene, {"splash", 0.2f, 1.0f, {0.5f, 1.0f}, {1.0f, 0.7f, 0.0f}});
     SetBehaviour(scene, {"rain", 0.2f, 0.0f});
+
+    // Buffers that start at their full size never stop to grow in mid-scene.
+    constexpr int kSlots = 8000;
+    scene.Once<Particles>("particles :: resize buffer", std::vector<LinkValue>(std::size(kParticleTypes), kSlots));
+    for (const char* type : kParticleNames)
+        scene.Once<Particles>("particles :: buffer data :: set",
+                              {&scene.Command<Vor_ParticleType>(type), /*most*/ 8 * kSlots, /*least*/ kSlots,
+                               /*grow and shrink by*/ kSlots, kSlots, /*seconds between tests*/ 600});
 
     std::vector<LinkValue> everyType = {&frameTime, &force};
     everyType.insert(everyType.end(), 2 * std::size(kParticleTypes), 1); // update it, and let it collide

@@ -1,4 +1,4 @@
-#include "demo/FireRig.h"
+#include "demo/rigs/FireRig.h"
 
 #include "fire/command/FireCommand.h"
 #include "fire/manager/FireManager.h"
@@ -16,13 +16,13 @@ void DefineWood(Scene& scene)
     scene.Once<Fire>("substance :: set parameters", {
         0, "wood",
         250, 700, 0, 1200,  // catches from a flame at, and by itself at; lowest and highest temperature
-        1, 10, 1, 1,        // flammable; fuel, and how much of it and of oxygen it uses per second
+        1, 25, 1, 1,        // flammable; fuel, and how much of it and of oxygen it uses per second
         4, 4, 5, 5,         // resistance to heating and cooling; their thresholds
         1000, 0.5f,         // flame temperature; suffocation per second
-        1, 0.3f,            // water it holds, and takes from one drop
-        0.0001f, 0.05f,     // water it loses per degree and second, and passes on per second
+        8, 0.5f,            // water it holds, and takes from one drop
+        0.0001f, 0.3f,      // water it loses per degree and second, and passes on per second
         V(0.6f, 0.4f, 0.2f),                          // in the debug view
-        V(1.0f, 0.42f, 0.1f),   V(0.0f, 0.12f, 0.05f), // flames
+        V(1.0f, 0.26f, 0.05f),  V(0.0f, 0.08f, 0.03f), // flames
         V(0.16f, 0.15f, 0.14f), V(0.01f, 0.01f, 0.01f) // smoke
     });
 }
@@ -34,20 +34,20 @@ void DefineLook(Scene& scene, Hx4_Channel* model, float radius)
     scene.Once<Fire>("fire data model :: visual :: flames :: create", {model, 4000});
     scene.Once<Fire>("fire data model :: visual :: flames :: set params", {
         model, 1, all,
-        V(0, 1.2f, 0), V(0.3f, 0.5f, 0.3f), V(0.3f, 2.5f, 0), all, // velocity, acceleration
-        4 * radius, 30, 0.8f, 30, 0.3f, 20, 0, 2,                  // size, life, alpha, spin
-        0.15f, 50                                                  // interval
+        V(0, 1.2f, 0), V(0.3f, 0.5f, 0.7f), V(0.3f, 3.5f, 0), all, // velocity, acceleration
+        5 * radius, 30, 0.9f, 40, 0.25f, 20, 0, 2,                 // size, life, alpha, spin
+        0.2f, 50                                                   // interval
     });
     scene.Once<Fire>("fire data model :: visual :: local smoke :: create", {model, 2000});
     scene.Once<Fire>("fire data model :: visual :: local smoke :: set params", {
         model, 1, all,
-        V(0, 2, 0), V(0.3f, 0.5f, 0.3f), V(0.5f, 0.3f, 0), none,
-        6 * radius, 30, 2, 30, 0.1f, 20, 0, 1,
-        0.8f, 50
+        V(0, 3.5f, 0), V(0.3f, 0.5f, 0.3f), V(0.5f, 0, 0), none,
+        6 * radius, 30, 2, 30, 0.05f, 20, 0, 1,
+        1.5f, 50
     });
     scene.Once<Fire>("fire data model :: visual :: smoke :: set params", {
         model, 1, all,
-        V(0, 3, 0), V(0.5f, 1, 0.5f),
+        V(0, 4, 0.5f), V(0.5f, 1, 0.3f),
         20 * radius, 30, 5, 30, 0.3f, 20, 0, 0.5f,
         0, 1,                                      // it does not collide; every sphere smokes
         3, 80, 2 * radius, 20, 0.2f, 20            // interval, start size, friction
@@ -81,12 +81,13 @@ int FireRig::AddRoom(const D3DXMATRIX& box, float oxygen)
     return room;
 }
 
-Burnable FireRig::AddObject(const TriangleMesh& mesh, const D3DXMATRIX& pose, float sphereRadius)
+Burnable FireRig::AddObject(const TriangleMesh& shape, const D3DXMATRIX& pose, float sphereRadius,
+                            const std::optional<TriangleMesh>& painted)
 {
     const Burnable added{scene.Matrix(pose), scene.Add<MeshCollisionObject>(), scene.Add<MeshObjectData>(),
                          scene.Add<Vor_FP_FireDataModel>()};
-    added.shape.SetMesh(mesh);
-    added.object.SetMesh(mesh);
+    added.shape.SetMesh(shape);
+    added.object.SetMesh(painted.value_or(shape));
     scene.Wire(added.shape, {&added.pose});
 
     Hx4_Channel* model = &added.model;
@@ -113,11 +114,11 @@ CommandChannel& FireRig::MakeHose(const D3DXVECTOR3& nozzle, Vor_VectorChannel& 
 {
     // clang-format off
     return scene.Command<Vor_ParticleManagerCommand>("particles :: emit :: water", {
-        8, nozzle, V(0.1f, 0.1f, 0.1f), &velocity, V(0.7f, 0.7f, 0.7f),
+        10, nozzle, V(0.05f, 0.05f, 0.05f), &velocity, V(0.5f, 0.5f, 0.5f),
         0.2f, 20, 0, 2,                // start size, spin
-        0.5f, 1, V(0.75f, 0.88f, 1.0f), // opacity; it collides; colour
-        0.5f, 1.6f, 1.5f,              // life of its splash; the size it grows to, and how fast
-        1                              // water units
+        0.35f, 1, V(0.86f, 0.93f, 1), // opacity; it collides; colour
+        0.5f, 1.6f, 0.9f,              // life of its splash; the size it grows to, and how fast
+        3                              // water units
     });
     // clang-format on
 }
