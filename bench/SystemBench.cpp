@@ -3,19 +3,18 @@
 #include "demo/rigs/FireRig.h"
 #include "demo/rigs/VesselRig.h"
 #include "fire/command/FireCommand.h"
+#include "fire/model/FireDataModel.h"
 #include "host/Ocean.h"
-#include "particles/manager/ParticleManager.h"
 #include "tests/support/MethodHook.h"
 
 #include <deque>
-#include <stdexcept>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f; // seconds
 
 /// Tugs and powerboats under way on waves, and beams that burn for ever, all in view.
-class Fleet : Scene {
+class Fleet : public Scene {
 public:
     Fleet(int vessels, int fires)
     {

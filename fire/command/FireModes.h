@@ -30,10 +30,16 @@ inline Links SphereLinks()
     return {ModelLink(), links::Float("sphere index")};
 }
 
-/// Nothing for an empty link, a negative number, and one that names none of `count` things.
+/// Nothing for an empty link, and for one whose whole part names none of `count` things.
 inline std::optional<unsigned> IndexBelow(std::size_t count, std::optional<float> value)
 {
-    return IsAtLeastZero(value) ? ToIndex(*value, count) : std::nullopt;
+    return value ? ToIndex(*value, count) : std::nullopt;
+}
+
+/// Whether a number, truncated toward zero as every index is, falls below 0.
+inline bool IsNegativeWhole(float value)
+{
+    return value <= -1.0f;
 }
 
 /// An infinite step would turn every temperature that it touches into NaN, for good.
@@ -106,7 +112,7 @@ public:
     {
     }
 
-    bool HasNegativeState() const { return state && !IsAtLeastZero(state); }
+    bool HasNegativeState() const { return state && IsNegativeWhole(*state); }
     /// Does nothing at all if the state names none. Without an index it sets the whole model.
     void ApplyTo(Model& model, std::optional<unsigned> sphere = std::nullopt) const;
 

@@ -33,7 +33,7 @@ void AddRoom(FireInputs in)
 void RemoveRoom(FireInputs in)
 {
     const auto index = in.Float();
-    if (index && *index < 0.0f)
+    if (index && IsNegativeWhole(*index))
         in.manager.Ext_RoomRemoveAll();
     else if (const auto room = IndexBelow(in.manager.GetRooms(), index))
         in.manager.Ext_RoomRemove(*room);

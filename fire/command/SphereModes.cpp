@@ -28,7 +28,7 @@ void Touch(FireInputs& in, Model& model)
     const auto withFire = in.Int();
     const auto dt = in.Float();
     const auto index = IndexBelow(model.GetSpheres(), number);
-    if (index && *number <= static_cast<float>(model.GetSpheres() - 1) && temperature && withFire && IsTimeStep(dt))
+    if (index && temperature && withFire && IsTimeStep(dt))
         model.Ext_SphereTouchWithTemperature(*index, *temperature, *withFire, *dt);
 }
 

@@ -18,25 +18,29 @@ public:
         kAlphaZeroToo
     };
 
-    explicit View(FireInputs& in, Limits limits = kUsual)
-        : model(in.Channel<Model>()), containerId(in.Float()), alpha(in.Float()), limits(limits)
+    explicit View(FireInputs& in, Limits limits = kUsual) : model(in.Channel<Model>()), limits(limits)
     {
+        const std::optional<float> id = in.Float(), opacity = in.Float();
+        linked = model && id && opacity;
+        containerId = id.value_or(0.0f);
+        alpha = opacity.value_or(0.0f);
     }
 
-    bool IsLinked() const { return model && containerId && alpha; }
+    bool IsLinked() const { return linked; }
 
     bool IsInRange() const
     {
-        return (limits == kNotContainerZero ? IsAboveZero(containerId) : IsAtLeastZero(containerId)) &&
+        const std::optional<int> id = ToInt(containerId);
+        return id && (limits == kNotContainerZero ? *id > 0 : *id >= 0) &&
                (limits == kAlphaZeroToo ? IsAtLeastZero(alpha) : IsAboveZero(alpha));
     }
 
     /// Whether there is something to draw, and a container to draw it into.
     bool Open()
     {
-        if (!IsLinked() || !IsInRange() || model->GetSpheres() == 0)
+        if (!linked || !IsInRange() || model->GetSpheres() == 0)
             return false;
-        if (const auto id = ToCount(*containerId))
+        if (const auto id = ToCount(containerId))
             container = CDebugRenderer::Instance().AtContainer(*id, 1);
         return container != nullptr;
     }
@@ -44,7 +48,7 @@ public:
     void Draw(const D3DXVECTOR3& centre, float radius, const D3DXVECTOR3& colour,
               const D3DXMATRIX& orientation = kIdentityMatrix) const
     {
-        container->AddSphere(model->ToWorld(centre), radius, {colour, *alpha}, orientation);
+        container->AddSphere(model->ToWorld(centre), radius, {colour, alpha}, orientation);
     }
 
     /// Opens the view and draws every sphere. False if it did not open.
@@ -68,7 +72,8 @@ public:
     Model* model;
 
 private:
-    std::optional<float> containerId, alpha;
+    bool linked;
+    float containerId, alpha;
     Limits limits;
     CDebugPrimitivesContainer* container = nullptr;
 };

@@ -71,7 +71,8 @@ bool Vor_FP_FireDataModel::Apply(const FDMCHANGE& change, std::vector<unsigned>&
         sphere.position += change.vector;
         break;
     case FDMC_SPHLINK:
-        if (const auto other = ToIndex(change.value, spheres.size()); other && other != index)
+        // A value whose whole part is the sphere's own index links the sphere to itself, as it always has.
+        if (const auto other = ToIndex(change.value, spheres.size()); other && change.value != change.sphereIndex)
             return spheres[*index].LinkNeighbor(AtSphereParams(*other)) && spheres[*other].LinkNeighbor(&sphere);
         break;
     case FDMC_SPHSETRADIUS:

@@ -27,10 +27,14 @@ public:
         base = shape.GetBoundsMin() + offset - D3DXVECTOR3(fit(extent.x), fit(extent.y), fit(extent.z));
     }
 
-    /// False if there are too many cells to count or to hold.
+    /// False if there are too many cells to count or to hold, or to tell apart by their float keys.
     bool Allocate()
     {
-        const auto cellsAlong = [&](float length) { return ToCount(length * (1.0f / radius) + 3.0f); };
+        constexpr unsigned kExactFloats = 1u << 24;
+        const auto cellsAlong = [&](float length) -> std::optional<unsigned> {
+            const auto cells = ToCount(length * (1.0f / radius) + 3.0f);
+            return cells && *cells <= kExactFloats ? cells : std::nullopt;
+        };
         const auto x = cellsAlong(extent.x), y = cellsAlong(extent.y), z = cellsAlong(extent.z);
         if (!x || !y || !z || static_cast<double>(*x) * *y * *z > INT_MAX)
             return false;

@@ -74,12 +74,12 @@ void FDM_Visual::SetMatrix(const D3DXMATRIX& matrix, float dt)
 HRESULT FDM_Visual::OnRestore(IDirect3DDevice9* device)
 {
     Report("FDM_Visual::OnRestore()...");
-    HRESULT result = Restore(flameBuffer, device, "FDM_Visual::OnRestore().VisualFlamesOnRestore()");
-    if (SUCCEEDED(result))
-        result = Restore(localSmoke, device, "FDM_Visual::OnRestore().VisualLocalSmokeOnRestore()");
-    restored = SUCCEEDED(result);
-    if (!restored)
-        return result;
+    for (const auto& [buffer, failure] :
+         {std::pair{&flameBuffer, "FDM_Visual::OnRestore().VisualFlamesOnRestore()"},
+          std::pair{&localSmoke, "FDM_Visual::OnRestore().VisualLocalSmokeOnRestore()"}})
+        if (const HRESULT result = Restore(*buffer, device, failure); FAILED(result))
+            return result;
+    restored = 1;
     Report("FDM_Visual::OnRestore().OK");
     return S_OK;
 }

@@ -67,7 +67,7 @@ TEST_F(CommandTest, CreationNamesTheFirstLinkThatIsWrong)
                           {4, 0, 6, "InvalidSphereRadius"},
                           {5, {}, 5, "NoSubstance"},
                           {5, 10, 6, "InvalidSubstance"},
-                          {5, -0.5f, 6, "InvalidSubstance"},
+                          {5, -1, 6, "InvalidSubstance"},
                           {8, {}, 5, "NoVirtualVolume"},
                           {8, 0, 6, "InvalidVirtualVolume"}};
     for (const Case& test : cases) {
@@ -102,7 +102,7 @@ TEST_F(CommandTest, ModesThatRefuseTheirInputChangeNothing)
         {"sphere :: set state", {m, 3, 1}, 6},
         {"sphere :: set state", {m, 0, -1, 0, 99}, 6},
         {"sphere :: set state", {m, 0, 3, 0, 99}, kUnchanged},
-        {"sphere :: touch with temperature", {m, 2.5f, 99, 1, 1}, kUnchanged},
+        {"sphere :: touch with temperature", {m, 3, 99, 1, 1}, kUnchanged},
         {"sphere :: touch with temperature", {m, 0, 99, none, 1}, kUnchanged},
         {"sphere :: touch with temperature", {m, 0, 99, 1, -1}, kUnchanged},
         {"visual :: flames :: create", {m}, 5},

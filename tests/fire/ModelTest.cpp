@@ -155,7 +155,7 @@ TEST_F(ModelTest, AQueueOfChangesGoesByTheOldNumbersAndIsRecordedWhole)
                 ElementsAre(IsNear(0, 0, 0), IsNear(4, 0, 0), IsNear(8, 30, 0), IsNear(10, 0, 0)));
     EXPECT_THAT(Each(model, &Sphere::index), ElementsAre(0, 1, 2, 3));
     EXPECT_THAT(NeighboursOf(model, 0), ElementsAre(3));
-    EXPECT_THAT(NeighboursOf(model, 1), IsEmpty());
+    EXPECT_THAT(NeighboursOf(model, 1), ElementsAre(1)); // 2.5 is not 2, though it names sphere 2
     EXPECT_THAT(NeighboursOf(model, 3), ElementsAre(2, 0));
     EXPECT_THAT(Burning(model), ElementsAre(0, 3));
     EXPECT_THAT(model.AtParams()->boundingCentre, IsNear(5, 0, 0));

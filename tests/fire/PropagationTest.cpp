@@ -96,7 +96,8 @@ TEST_F(PropagationTest, WaterThatHitsItPutsItOut)
     shed.fire.Light(beam, {0, 0, 20}, 0.8f);
     shed.fire.Light(dry, {0, 0, 30}, 0.8f);
     CallList hose;
-    hose += shed.fire.MakeHose({0, 3, 20.25f}, Vector({0, -3, 0}));
+    for (const float x : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f}) // along the whole beam, which the fire soon reaches
+        hose += shed.fire.MakeHose({x, 3, 20.25f}, Vector({0, -3, 0}));
     shed.Run(4, hose);
     EXPECT_THAT(Census(beam), ElementsAre(68, 0, 0));
     EXPECT_GT(Census(dry)[HSS_ONFIRE], 20);

@@ -96,6 +96,8 @@ TEST_F(RoomTest, AnOpeningKeepsItsIndicesAndItsPointersFollowThem)
 
     Run("room :: remove from manager", {11});
     EXPECT_THAT(Ask("room :: get rooms", {}, 1), ElementsAre(11));
+    Run("room :: remove from manager", {-0.9f}); // room 0, as every index is truncated
+    EXPECT_THAT(Ask("room :: get rooms", {}, 1), ElementsAre(10));
     Run("room :: remove from manager", {-1});
     EXPECT_THAT(Ask("room :: get rooms", {}, 1), ElementsAre(0));
     EXPECT_EQ(opening.room1, nullptr);

@@ -173,7 +173,7 @@ TEST_F(SendPostDataTest, SendsTheBodyInChunksAndShowsEach)
 
         std::vector<std::string> steps = {"session", "connection", "request", "header"};
         steps.insert(steps.end(), expected.steps.begin(), expected.steps.end());
-        steps.insert(steps.end(), {"sleep 25", "status", "close request", "close connection", "close session"});
+        steps.insert(steps.end(), {"sleep 25", "end", "status", "close request", "close connection", "close session"});
         EXPECT_EQ(spy.TakeSteps(), steps);
         EXPECT_THAT(shown, Pointwise(FloatNear(1e-6f), expected.progress));
     }

@@ -15,7 +15,8 @@
 #include <vector>
 
 /// Lists the form channel's dealings with the real WinINet, and fails one of them on request. The steps are "session",
-/// "connection", "request", "header", "write <bytes>", "sleep <milliseconds>", "status" and "close <handle's step>".
+/// "connection", "request", "header", "write <bytes>", "sleep <milliseconds>", "end", "status" and "close <handle's
+/// step>".
 class WinInetSpy {
 public:
     WinInetSpy() { active = this; }
@@ -89,6 +90,11 @@ private:
                InternetWriteFile(request, bytes, std::min(count, active->longestWrite), written);
     }
 
+    static BOOL WINAPI EndRequest(HINTERNET request, INTERNET_BUFFERSA* out, DWORD flags, DWORD_PTR context)
+    {
+        return Begin("end") && HttpEndRequestA(request, out, flags, context);
+    }
+
     static BOOL WINAPI QueryStatus(HINTERNET request, DWORD what, void* buffer, DWORD* size, DWORD* index)
     {
         return Begin("status") && HttpQueryInfoA(request, what, buffer, size, index);
@@ -115,12 +121,13 @@ private:
     std::map<HINTERNET, std::string> handles;
     std::string failingStep;
     DWORD failure = 0;
-    const ImportHook hooks[8] = {
+    const ImportHook hooks[9] = {
         {kPlugin, "wininet.dll", "InternetOpenA", &OpenSession},
         {kPlugin, "wininet.dll", "InternetConnectA", &Connect},
         {kPlugin, "wininet.dll", "HttpOpenRequestA", &OpenRequest},
         {kPlugin, "wininet.dll", "HttpSendRequestExA", &SendHeader},
         {kPlugin, "wininet.dll", "InternetWriteFile", &Write},
+        {kPlugin, "wininet.dll", "HttpEndRequestA", &EndRequest},
         {kPlugin, "wininet.dll", "HttpQueryInfoA", &QueryStatus},
         {kPlugin, "wininet.dll", "InternetCloseHandle", &Close},
         {kPlugin, "kernel32.dll", "Sleep", &Pause},

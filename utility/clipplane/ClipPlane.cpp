@@ -39,6 +39,7 @@ Vor_ClipPlane::Vor_ClipPlane()
 {
     using namespace links;
     SetChannelName(kId.name);
+    SetChildCreationCount(0);
     ChildLinkAccess(this).CE_CreateChildLinks(
         {Matrix("View Matrix"), Matrix("Projection Matrix"), Vector("Plane Normal"), Float("Plane Distance")},
         /*createFlag=*/0);

@@ -93,6 +93,7 @@ Vor_SendPostData::Vor_SendPostData()
 {
     using namespace links;
     SetChannelName(kId.name);
+    SetChildCreationCount(0);
     // The last three are written, although the engine is not told so.
     ChildLinkAccess(this).CE_CreateChildLinks({Text("Host"), Text("Script"), Text("User agent"), List(Text("Variable")),
                                                Channel<TextureChannel>("Image Texture"), Float("Progress"),
