@@ -1,20 +1,26 @@
 # Two faults of RakNet 4.081 let anybody who can reach a port stop the peer behind it with one datagram. Both are
 # mended by adding code to a copy of one source file. tests/network/HostileDatagramTest.cpp sends those datagrams.
 
-# RakNet visits every number of an ACK or NAK range, and a range over all 24 bits never ends.
+# RakNet visits every number of an ACK or NAK range, and a range over all 24 bits never ends. One datagram may hold
+# two hundred ranges, so they share one allowance.
 set(raknet_range_patch [[
 // Only the latest datagrams are remembered, so the older part of a long range can match nothing.
 static void TrimRanges(DataStructures::RangeList<DatagramSequenceNumberType> &list)
 {
-	const uint32_t longest = 2 * DATAGRAM_MESSAGE_ID_ARRAY_LENGTH;
-	for (unsigned int i = 0; i < list.ranges.Size(); i++)
-		if (list.ranges[i].maxIndex.val - list.ranges[i].minIndex.val > longest)
-			list.ranges[i].minIndex = list.ranges[i].maxIndex.val - longest;
+	uint32_t left = 2 * DATAGRAM_MESSAGE_ID_ARRAY_LENGTH;
+	for (unsigned int i = list.ranges.Size(); i-- > 0;)
+	{
+		const uint32_t span = list.ranges[i].maxIndex.val - list.ranges[i].minIndex.val;
+		const uint32_t kept = span < left ? span : left;
+		list.ranges[i].minIndex = list.ranges[i].maxIndex.val - kept;
+		left -= kept;
+	}
 }
 ]])
 
 # The first fragment of a message makes RakNet allocate a table of as many entries as the fragment claims, and later
-# ones index that table unchecked.
+# ones index that table unchecked. A refused fragment has been acknowledged already, so its message could never be
+# completed: the connection ends, which also frees what its fragments hold.
 set(raknet_fragment_patch [[
 template <class OpenMessages>
 static bool IsSoundFragment(const InternalPacket &fragment, OpenMessages &open)
@@ -60,8 +66,8 @@ function(raknet_patch original patched)
     raknet_insert("for (i=0; i<incomingNAKs.ranges" "TrimRanges(incomingNAKs);\n")
 
     raknet_insert("InternalPacket* ReliabilityLayer::CreateInternalPacketFromBitStream(" "${raknet_fragment_patch}")
-    raknet_insert("readSuccess==false ||"
-        "(readSuccess && hasSplitPacket && !IsSoundFragment(*internalPacket, splitPacketChannelList)) ||\n")
+    set(refusal "!IsSoundFragment(*internalPacket, splitPacketChannelList) && (KillConnection(), true)")
+    raknet_insert("readSuccess==false ||" "(readSuccess && hasSplitPacket && ${refusal}) ||\n")
 
     file(WRITE ${patched}.new "${code}")
     file(COPY_FILE ${patched}.new ${patched} ONLY_IF_DIFFERENT)

@@ -71,13 +71,16 @@ TEST_F(HostileDatagram, UnfinishedMessagesCannotPileUp)
     EXPECT_LT(blocks, 150u);
 }
 
-TEST_F(HostileDatagram, OnlyFragmentsOfWholeBytesAreJoined)
+// A refused fragment has been acknowledged, so its message would never be whole, and the rest would wait for it.
+TEST_F(HostileDatagram, OnlyFragmentsOfWholeBytesAreJoinedAndAnyOtherEndsTheConnection)
 {
     stranger.Join();
     server.Await(1);
-    stranger.SendData(Concatenated({Fragment(2, 0, 0, {134, 100, 0}, 17), Fragment(2, 0, 1, {0}, 1)}));
-    stranger.SendData(Concatenated({Fragment(2, 1, 0, {134}), Fragment(2, 1, 1, {101})}));
+    stranger.SendData(Concatenated({Fragment(2, 0, 0, {134}), Fragment(2, 0, 1, {101})}));
     EXPECT_EQ(server.Await(1), Texts{"CUSTOM_1 0"});
+    stranger.SendData(Concatenated({Fragment(2, 1, 0, {134, 100, 0}, 17), Fragment(2, 1, 1, {0}, 1)}));
+    EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
+    EXPECT_TRUE(StillServes());
 }
 
 } // namespace
