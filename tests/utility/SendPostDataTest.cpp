@@ -14,16 +14,8 @@ using namespace testing;
 
 namespace {
 
-enum Position {
-    kHost,
-    kScript,
-    kUserAgent,
-    kVariables,
-    kImage,
-    kProgress,
-    kErrorCode,
-    kErrorText
-};
+using Position = Vor_SendPostData::Position;
+using enum Position;
 
 /// What a server makes of a body: names and values by turns.
 std::vector<std::string> DecodeForm(const std::string& body)

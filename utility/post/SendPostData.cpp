@@ -8,16 +8,8 @@
 
 namespace {
 
-enum Position {
-    kHost,
-    kScript,
-    kUserAgent,
-    kVariables,
-    kImage,
-    kProgress,
-    kErrorCode,
-    kErrorText
-};
+using Position = Vor_SendPostData::Position;
+using enum Position;
 
 constexpr float kNotCompleted = -1.0f;
 

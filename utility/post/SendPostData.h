@@ -14,6 +14,18 @@ class SENDPOSTDATA_API Vor_SendPostData final : public Vor_FloatChannel {
 public:
     static constexpr ChannelId kId{"SendPostData", MakeGuid("8CD823FE-F189-49A3-9B73-DA12207ADADF")};
 
+    /// Where each link stands. The variables are one list, so the links behind it are reached past its entries.
+    enum Position {
+        kHost,
+        kScript,
+        kUserAgent,
+        kVariables,
+        kImage,
+        kProgress,
+        kErrorCode,
+        kErrorText
+    };
+
     Vor_SendPostData();
 
     void CallChannel() override;
