@@ -15,7 +15,7 @@ using namespace testing;
 namespace {
 
 using Position = Vor_SendPostData::Position;
-using enum Position;
+using enum Vor_SendPostData::Position;
 
 /// What a server makes of a body: names and values by turns.
 std::vector<std::string> DecodeForm(const std::string& body)

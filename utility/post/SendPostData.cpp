@@ -9,7 +9,7 @@
 namespace {
 
 using Position = Vor_SendPostData::Position;
-using enum Position;
+using enum Vor_SendPostData::Position;
 
 constexpr float kNotCompleted = -1.0f;
 
