@@ -20,13 +20,6 @@ other way round, because stored projects have them so.
 
 )";
 
-std::string Spelled(const GUID& guid)
-{
-    const auto* b = guid.Data4;
-    return FormatToBuffer("%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", guid.Data1, guid.Data2, guid.Data3, b[0],
-                          b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
-}
-
 class Reference {
 public:
     explicit Reference(std::ostream& page) : page(page)
@@ -47,14 +40,14 @@ private:
     {
         if (const ChannelRegistry::Entry* entry = scene.GetEngine().GetRegistry().Find(type))
             return std::string("`") + entry->type.typeName + '`';
-        return type == Vor_DX8_D3DDeviceUse::kLibraryGuid ? "the engine's device library" : Spelled(type);
+        return type == Vor_DX8_D3DDeviceUse::kLibraryGuid ? "the engine's device library" : GuidText(type);
     }
 
     void Describe(const PluginListing& plugin)
     {
         const ChannelType& type = plugin.type;
         page << "\n## " << plugin.library << "\n\n";
-        page << "- Type `" << type.typeName << "`, " << Spelled(type.typeGuid) << ", category " << type.category
+        page << "- Type `" << type.typeName << "`, " << GuidText(type.typeGuid) << ", category " << type.category
              << '\n';
         if (type.baseTypeGuid != type.typeGuid)
             page << "- Also fits links of type " << NameOf(type.baseTypeGuid) << '\n';

@@ -16,6 +16,12 @@ inline bool IsAboveZero(std::optional<float> value)
     return value && *value > 0.0f;
 }
 
+/// Also false for a NaN component.
+inline bool HasNoNegativePart(const D3DXVECTOR3& vector)
+{
+    return vector.x >= 0.0f && vector.y >= 0.0f && vector.z >= 0.0f;
+}
+
 /// Walks a channel's links in order. Each call takes one link, and an empty link reads as nothing:
 ///
 ///     const auto centre = in.Vector();                // required: check it

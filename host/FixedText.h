@@ -13,3 +13,9 @@ inline void CopyText(std::span<char> field, std::string_view text) noexcept
         std::memmove(field.data(), text.data(), length);
     field[length] = '\0';
 }
+
+/// Lets a text that may be missing stand where one is required.
+constexpr const char* OrEmpty(const char* text) noexcept
+{
+    return text ? text : "";
+}

@@ -31,7 +31,7 @@ template <eQLMTYPE type>
 void SetupQuickLogColor(Inputs in)
 {
     const auto color = in.Vector();
-    if (color && IsAtLeastZero(color->x) && IsAtLeastZero(color->y) && IsAtLeastZero(color->z))
+    if (color && HasNoNegativePart(*color))
         CMessageWriter::Instance().SetQLColor(type, *color);
 }
 

@@ -61,11 +61,6 @@ void SetColor(MESSAGE& message, const D3DXVECTOR3& color)
     message.b = color.z;
 }
 
-const char* OrEmpty(const char* text)
-{
-    return text ? text : "";
-}
-
 } // namespace
 
 CMessageWriter::~CMessageWriter() = default;

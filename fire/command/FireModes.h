@@ -48,11 +48,6 @@ inline bool IsTimeStep(std::optional<float> seconds)
     return IsAtLeastZero(seconds) && std::isfinite(*seconds);
 }
 
-inline bool HasNoNegativePart(const D3DXVECTOR3& vector)
-{
-    return vector.x >= 0.0f && vector.y >= 0.0f && vector.z >= 0.0f;
-}
-
 /// Takes the result of an operation in another DLL, which cannot throw for itself, and ends the mode as any other lack
 /// of memory does.
 inline void RequireMemory(bool allocated)

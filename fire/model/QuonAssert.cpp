@@ -8,11 +8,6 @@ template class Singleton<CQuonAssert>;
 
 namespace {
 
-const char* OrEmpty(const char* text)
-{
-    return text ? text : "";
-}
-
 } // namespace
 
 void CQuonAssert::SetOwner(HWND window)

@@ -17,15 +17,6 @@ std::string Quoted(const char* text)
     return std::string("'").append(text).append("'");
 }
 
-std::string ToText(const GUID& guid)
-{
-    const BYTE* tail = guid.Data4;
-    char text[40];
-    std::snprintf(text, sizeof(text), "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", guid.Data1, guid.Data2,
-                  guid.Data3, tail[0], tail[1], tail[2], tail[3], tail[4], tail[5], tail[6], tail[7]);
-    return text;
-}
-
 } // namespace
 
 Project::Project(const ChannelRegistry& types) : registry(types)
@@ -168,7 +159,7 @@ Status Project::Load(const SavedProject& saved)
 {
     for (const SavedChannel& record : saved)
         if (!registry.Find(record.typeGuid))
-            return {"no loaded plug-in offers the channel type " + ToText(record.typeGuid)};
+            return {"no loaded plug-in offers the channel type " + GuidText(record.typeGuid)};
     for (const SavedChannel& record : saved)
         if (!Create(record.typeGuid))
             return {"out of memory"};

@@ -36,7 +36,7 @@ enum class MessageId : unsigned char {
     kRemoteStaticData
 };
 
-inline constexpr int FirstCustomMessageId = 100;
+inline constexpr int kFirstCustomMessageId = 100;
 
 /// Bytes, with its identifier.
 inline constexpr std::size_t kTimeStampSize = 5;

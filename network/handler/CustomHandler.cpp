@@ -14,7 +14,7 @@ Vor_RN_CustomPacketHandler::Vor_RN_CustomPacketHandler()
 
 void Vor_RN_CustomPacketHandler::HandlePacket(RakServerInterface*, RakClient*, Packet* packet)
 {
-    Fire(UpdateGenericChildLinks(packet, 0) - FirstCustomMessageId);
+    Fire(UpdateGenericChildLinks(packet, 0) - kFirstCustomMessageId);
 }
 
 DEFINE_PLUGIN(Vor_RN_CustomPacketHandler, .category = 11, .baseType = kIdOf<Vor_RN_GenericPacketHandler>.guid)

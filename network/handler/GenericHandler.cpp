@@ -12,7 +12,7 @@
 namespace {
 
 /// In the order of `MessageId`.
-constexpr const char* TriggerNameTable[] = {
+constexpr const char* kTriggerNames[] = {
     "TRIGGER_CONNECTION_REQUEST_ACCEPTED",
     "TRIGGER_CONNECTION_ATTEMPT_FAILED",
     "TRIGGER_NEW_INCOMING_CONNECTION",
@@ -33,7 +33,7 @@ constexpr const char* TriggerNameTable[] = {
     "TRIGGER_REMOTE_STATIC_DATA",
 };
 
-constexpr ChannelId kTriggerType{"/0", kSupportedTypes.guid};
+constexpr ChannelId kTriggerType{"/0", kSupportedTypes.guid}; // a link that takes a channel of any type
 constexpr unsigned char kNoIdentifier = 0;
 
 constexpr int TriggerOf(MessageId id)
@@ -41,7 +41,7 @@ constexpr int TriggerOf(MessageId id)
     return static_cast<int>(id) - static_cast<int>(MessageId::kConnectionRequestAccepted);
 }
 
-static_assert(TriggerOf(MessageId::kRemoteStaticData) + 1 == std::ssize(TriggerNameTable));
+static_assert(TriggerOf(MessageId::kRemoteStaticData) + 1 == std::ssize(kTriggerNames));
 
 /// Milliseconds since the stamp at the start of `message`; 0 for one that lies ahead.
 float AgeOf(std::span<const unsigned char> message)
@@ -60,7 +60,7 @@ Vor_RN_GenericPacketHandler::Vor_RN_GenericPacketHandler()
     SetChildCreationCount(0);
     unsigned index = CreateGenericChildLinks();
     ChildCreation cc{.childType = {}, .isInput = 0};
-    for (const char* label : TriggerNameTable)
+    for (const char* label : kTriggerNames)
         DeclareChildLink(*this, kTriggerType, index, &cc, label, 1, 0, 0);
 }
 
@@ -117,7 +117,7 @@ unsigned char Vor_RN_GenericPacketHandler::UpdateGenericChildLinks(Packet* packe
 void Vor_RN_GenericPacketHandler::HandlePacket(RakServerInterface*, RakClient*, Packet* packet)
 {
     const int trigger = TriggerOf(MessageId{UpdateGenericChildLinks(packet, 1)});
-    if (trigger < std::ssize(TriggerNameTable))
+    if (trigger < std::ssize(kTriggerNames))
         Fire(trigger);
 }
 

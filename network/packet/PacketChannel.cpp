@@ -70,7 +70,7 @@ int Vor_RN_Packet::Write(Vor_FloatChannel* source)
     const float value = source->GetFloat();
     const std::size_t size = bitStream.GetNumberOfBytesUsed();
     if (size == 0 || (size == kTimeStampSize && timeStampWritten))
-        return Append({BytesOf(LowBits<std::uint8_t>(double{value} + FirstCustomMessageId))});
+        return Append({BytesOf(LowBits<std::uint8_t>(double{value} + kFirstCustomMessageId))});
     return Append({BytesOf(value)});
 }
 
@@ -108,7 +108,7 @@ int Vor_RN_Packet::Read(Vor_FloatChannel* target)
     if (!target)
         return kRefused;
     if (bitStream.GetReadOffset() == 0)
-        target->SetFloat(static_cast<float>(ReadRaw<std::uint8_t>(bitStream) - FirstCustomMessageId));
+        target->SetFloat(static_cast<float>(ReadRaw<std::uint8_t>(bitStream) - kFirstCustomMessageId));
     else
         target->SetFloat(ReadRaw<float>(bitStream));
     return kDone;

@@ -129,7 +129,7 @@ struct Burst {
 D3DXVECTOR3 ReadColour(CheckedLinks& in, Use use)
 {
     const D3DXVECTOR3 colour = in.Triple("Color");
-    in.Check(use == Use::Emitter || (colour.x >= 0.0f && colour.y >= 0.0f && colour.z >= 0.0f), "Color");
+    in.Check(use == Use::Emitter || HasNoNegativePart(colour), "Color");
     return colour;
 }
 
