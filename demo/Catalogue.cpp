@@ -4,13 +4,13 @@
 
 namespace {
 
-std::string LibraryOf(const ChannelRegistry::Entry& entry)
+std::string DllNameOf(const ChannelRegistry::Entry& entry)
 {
-    HMODULE library = nullptr;
+    HMODULE module = nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<const char*>(entry.create), &library);
+                       reinterpret_cast<const char*>(entry.create), &module);
     char path[MAX_PATH] = {};
-    GetModuleFileNameA(library, path, sizeof(path));
+    GetModuleFileNameA(module, path, sizeof(path));
     return std::filesystem::path(path).stem().string();
 }
 
@@ -23,7 +23,7 @@ std::vector<PluginListing> ListPlugins(Scene& scene)
         if (entry.type.category == 0) // only the engine's have none
             continue;
         Hx4_Channel& channel = scene.Add({entry.type.typeName, entry.type.typeGuid});
-        plugins.push_back({LibraryOf(entry), entry.type, Project::DependenciesOf(channel), {}});
+        plugins.push_back({DllNameOf(entry), entry.type, Project::DependenciesOf(channel), {}});
         if (const auto* command = dynamic_cast<CommandChannel*>(&channel))
             for (unsigned mode = 1; mode <= command->CCI_GetModes(); ++mode)
                 plugins.back().modes.emplace_back(command->GetModeDesc(mode));

@@ -5,7 +5,7 @@
 #include "demo/Scene.h"
 
 struct PluginListing {
-    std::string library; // without ".dll"
+    std::string dllName; // the file's, without ".dll"
     ChannelType type;
     std::vector<GUID> dependencies;
     std::vector<std::string> modes; // the descriptions; none unless it is a command

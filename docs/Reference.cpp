@@ -27,9 +27,9 @@ public:
         const std::vector<PluginListing> plugins = ListPlugins(scene);
         page << kIntroduction;
         for (const PluginListing& plugin : plugins) {
-            std::string anchor = plugin.library;
+            std::string anchor = plugin.dllName;
             std::ranges::transform(anchor, anchor.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-            page << "- [" << plugin.library << "](#" << anchor << ")\n";
+            page << "- [" << plugin.dllName << "](#" << anchor << ")\n";
         }
         for (const PluginListing& plugin : plugins)
             Describe(plugin);
@@ -46,7 +46,7 @@ private:
     void Describe(const PluginListing& plugin)
     {
         const ChannelType& type = plugin.type;
-        page << "\n## " << plugin.library << "\n\n";
+        page << "\n## " << plugin.dllName << "\n\n";
         page << "- Type `" << type.typeName << "`, " << GuidText(type.typeGuid) << ", category " << type.category
              << '\n';
         if (type.baseTypeGuid != type.typeGuid)

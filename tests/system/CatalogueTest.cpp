@@ -21,7 +21,7 @@ TEST_F(CatalogueTest, AllTwentyPluginsLoadAndNeedOnlyWhatIsThere)
     EXPECT_THAT(plugins, SizeIs(20));
     const ChannelRegistry& registry = GetEngine().GetRegistry();
     for (const PluginListing& plugin : plugins) {
-        SCOPED_TRACE(plugin.library);
+        SCOPED_TRACE(plugin.dllName);
         Hx4_Channel& channel = Add(plugin.Id());
         EXPECT_STREQ(channel.GetChannelName(), plugin.type.typeName);
         EXPECT_TRUE(registry.Find(plugin.type.baseTypeGuid));

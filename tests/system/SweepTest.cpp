@@ -150,7 +150,7 @@ protected:
 
     void Sweep(const PluginListing& plugin, const std::string& mode)
     {
-        LiveScene live(*this, device, plugin.library.starts_with("Vor_RN_"));
+        LiveScene live(*this, device, plugin.dllName.starts_with("Vor_RN_"));
         Hx4_Channel& subject = mode.empty() ? LiveChannel(plugin.Id()) : Command(plugin.Id(), mode.c_str());
         const std::string name = subject.GetChannelName();
         std::printf("%s\n", name.c_str()); // a crash leaves no other trace
@@ -173,7 +173,7 @@ protected:
                 subject.CallChannel();
                 live.Step(0.02f);
                 live.Draw();
-                if (plugin.library.starts_with("Vor_Debug"))
+                if (plugin.dllName.starts_with("Vor_Debug"))
                     live.DrawMessages();
                 device->EndScene();
             });
