@@ -103,6 +103,9 @@ TEST_F(ModelTest, ACreationThatFailsSaysWhyAndKeepsTheOldSpheres)
         in.radius = tooSmall;
         expectFailure(-1, "");
     }
+    in.radius = 1;
+    in.shape = AddMesh<MeshCollisionObject>(MakeBox(kZeroVector, {2e7f, 0.1f, 0.1f})); // beyond 2^24 cells along x
+    expectFailure(-1, "");
 }
 
 TEST_F(ModelTest, AModelStaysUsableWhereverMemoryRunsOut)
