@@ -5,25 +5,32 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <span>
 
 /// Passes messages to the hosting program. A message that there is no memory for is lost.
+///
+/// Copies share one handler: copying a `std::function` would allocate in the module that made it, and on x86 its
+/// `bad_alloc` could not unwind into the module that copies.
 class DebugMessageFunctor {
 public:
+    /// Throws `bad_alloc` in the caller's own module when there is no memory for the handler.
     template <std::invocable<const char*> Show>
     void ShowWith(Show show)
     {
-        handler = [show](const char* message) { TryAllocating([&] { show(message); }); };
+        handler =
+            std::make_shared<const Handler>([show](const char* message) { TryAllocating([&] { show(message); }); });
     }
 
     void operator()(const char* message) const noexcept
     {
         if (handler)
-            handler(message);
+            (*handler)(message);
     }
 
 private:
-    std::function<void(const char*)> handler;
+    using Handler = std::function<void(const char*)>;
+    std::shared_ptr<const Handler> handler;
 };
 
 /// The engine, as a channel sees it.

@@ -178,7 +178,7 @@ TEST_F(MessageStoreTest, ADebugValueIsPrintedByTheLastLetterOfItsFormat)
         {"%03d", &seven, "007"},
         {"%u", &seven, "7"},
         {"%d", nullptr, "NULL"},
-        {"%p", nullptr, "0000000000000000"},
+        {"%p", nullptr, std::string(2 * sizeof(void*), '0')}, // two digits a byte, on either architecture
         {"%.2f", &half, "0.50"},
         {"%f", nullptr, "NULL"},
         {"%s", "100%d", "100%d"},

@@ -2,29 +2,47 @@
 //
 // The slack rounds the block up to the alignment that `new` promises. An overrun that stays inside it cannot fault, so
 // it holds a pattern that is checked when the block is freed.
+//
+// A freed block's pages are decommitted at once and its addresses rest in a quarantine. Only once a bounded amount of
+// later frees has pushed them out are they handed out again, so a read after a recent free still faults, while a 32-bit
+// process does not run out of addresses after 2 GB of allocation in all.
 
 #include "tests/heap/GuardedHeap.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-constexpr std::size_t kArenaSize = 256 << 20;
 constexpr std::size_t kLargestBlock = 1 << 30; // more counts as out of memory, as it would in a 32-bit process
 constexpr BYTE kFreshByte = 0xCD;
 constexpr BYTE kSlackByte = 0xFD;
 
+// Spans of up to this many pages, guard page included, are cut from shared arenas and reused by size. Larger ones get
+// a reservation of their own, which is given back to the system when it leaves the quarantine.
+constexpr std::size_t kSmallSpanPages = 16;
+constexpr std::size_t kArenaSize = 64 << 20;
+constexpr std::size_t kQuarantineSize = 128 << 20; // bytes of address space that freed spans hold before reuse
+
 struct alignas(kAlignment) Header {
     std::size_t size;
     std::size_t invertedSize;
+};
+
+/// Pages from a block's first committed page to its guard page, inclusive.
+struct Span {
+    BYTE* start;
+    std::size_t pages;
 };
 
 std::atomic<std::size_t> allocationCount = 0;
@@ -41,25 +59,73 @@ constexpr std::size_t CommittedSize(std::size_t size)
     return RoundUp(sizeof(Header) + RoundUp(size, kAlignment), kPage);
 }
 
-/// Addresses that have never been handed out, or null.
-BYTE* ReserveAddresses(std::size_t size)
+constexpr std::size_t SpanPages(std::size_t size)
 {
-    static std::mutex mutex;
-    static BYTE* next = nullptr;
-    static std::size_t left = 0;
+    return CommittedSize(size) / kPage + 1;
+}
 
-    const std::scoped_lock lock(mutex);
-    if (size > left) {
-        const std::size_t arenaSize = std::max(size, kArenaSize);
-        void* arena = VirtualAlloc(nullptr, arenaSize, MEM_RESERVE, PAGE_NOACCESS);
-        if (!arena)
-            return nullptr;
-        next = static_cast<BYTE*>(arena);
-        left = arenaSize;
+/// Owns every address range that the heap has reserved. All of it is reached under one lock.
+class AddressSpace {
+public:
+    /// Null when no addresses are left.
+    BYTE* Take(std::size_t pages)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (pages > kSmallSpanPages)
+            return static_cast<BYTE*>(VirtualAlloc(nullptr, pages * kPage, MEM_RESERVE, PAGE_NOACCESS));
+        std::vector<BYTE*>& reusable = reusable_[pages];
+        if (!reusable.empty()) {
+            BYTE* start = reusable.back();
+            reusable.pop_back();
+            return start;
+        }
+        return CutFromArena(pages * kPage);
     }
-    left -= size;
-    next += size;
-    return next - size;
+
+    /// `span` has no committed page left.
+    void Give(Span span)
+    {
+        const std::scoped_lock lock(mutex_);
+        quarantine_.push_back(span);
+        quarantined_ += span.pages * kPage;
+        while (quarantined_ > kQuarantineSize) {
+            const Span oldest = quarantine_.front();
+            quarantine_.pop_front();
+            quarantined_ -= oldest.pages * kPage;
+            if (oldest.pages > kSmallSpanPages)
+                VirtualFree(oldest.start, 0, MEM_RELEASE);
+            else
+                reusable_[oldest.pages].push_back(oldest.start);
+        }
+    }
+
+private:
+    BYTE* CutFromArena(std::size_t size)
+    {
+        if (size > left_) {
+            void* arena = VirtualAlloc(nullptr, kArenaSize, MEM_RESERVE, PAGE_NOACCESS);
+            if (!arena)
+                return nullptr;
+            next_ = static_cast<BYTE*>(arena);
+            left_ = kArenaSize;
+        }
+        left_ -= size;
+        next_ += size;
+        return next_ - size;
+    }
+
+    std::mutex mutex_;
+    BYTE* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::deque<Span> quarantine_;
+    std::size_t quarantined_ = 0;
+    std::array<std::vector<BYTE*>, kSmallSpanPages + 1> reusable_; // by page count
+};
+
+AddressSpace& Addresses()
+{
+    static AddressSpace* addresses = new AddressSpace; // outlives every module's static destructors
+    return *addresses;
 }
 
 [[noreturn]] void Fail(const char* reason)
@@ -81,9 +147,13 @@ void* Allocate(std::size_t size)
     if (allocationCount++ >= firstRefused || size > kLargestBlock)
         return nullptr;
     const std::size_t committed = CommittedSize(size);
-    BYTE* pages = ReserveAddresses(committed + kPage);
-    if (!pages || !VirtualAlloc(pages, committed, MEM_COMMIT, PAGE_READWRITE))
+    BYTE* pages = Addresses().Take(SpanPages(size));
+    if (!pages)
         return nullptr;
+    if (!VirtualAlloc(pages, committed, MEM_COMMIT, PAGE_READWRITE)) {
+        Addresses().Give({pages, SpanPages(size)});
+        return nullptr;
+    }
 
     BYTE* end = pages + committed;
     BYTE* block = end - RoundUp(size, kAlignment);
@@ -104,7 +174,9 @@ void Free(void* block)
     BYTE* end = static_cast<BYTE*>(block) + RoundUp(header.size, kAlignment);
     if (std::any_of(slack, end, [](BYTE byte) { return byte != kSlackByte; }))
         Fail("a write past the end of a block");
-    VirtualFree(end - CommittedSize(header.size), CommittedSize(header.size), MEM_DECOMMIT);
+    BYTE* pages = end - CommittedSize(header.size);
+    VirtualFree(pages, CommittedSize(header.size), MEM_DECOMMIT);
+    Addresses().Give({pages, SpanPages(header.size)});
 }
 
 std::size_t AllocationCount()

@@ -1,5 +1,5 @@
 // The heap behind `new` in every module of the tested build. MinGW has no address sanitizer; this stands in for one.
-// A block ends at a page that cannot be touched, and its addresses are never used again once it is freed.
+// A block ends at a page that cannot be touched, and its addresses are used again only after a long quarantine.
 
 #pragma once
 
