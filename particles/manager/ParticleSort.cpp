@@ -49,16 +49,23 @@ void EPM_NormalParticles::Ext_ParticlesSort(unsigned screen, const D3DXMATRIX& c
             continue;
         SORTDATA& sort = particlesData[type].sort;
         sort.lastStage = table.lastStage;
-        sort.counts = {};
+        // Where each list goes on. A count and a list for each particle would both be read from the stack on x86,
+        // whose eight registers are all taken, and the sort would take half as long again.
+        std::array<const NORMALPARTICLE**, kMaxStages> ends;
+        for (unsigned s = 0; s < kMaxStages; ++s)
+            ends[s] = sort.lists[s].get();
+
         for (const NORMALPARTICLE& particle : particlesData[type].particles.Slots()) {
             if (!particle.IsAlive())
                 continue;
             const float distance = plane.DistanceTo(particle.position);
             if (distance >= 0.0f && distance <= farDistance) {
                 stage = finder.Find(distance, stage);
-                sort.lists[stage][sort.counts[stage]++] = &particle;
+                *ends[stage]++ = &particle;
             }
         }
+        for (unsigned s = 0; s < kMaxStages; ++s)
+            sort.counts[s] = static_cast<unsigned>(ends[s] - sort.lists[s].get());
         for (unsigned s = 0; s <= table.lastStage; ++s)
             table.stages[s].particleCount += static_cast<int>(sort.counts[s]);
     }
