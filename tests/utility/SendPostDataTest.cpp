@@ -191,6 +191,44 @@ TEST_F(SendPostDataTest, NamesTheFirstInputThatIsMissing)
     EXPECT_THAT(spy.TakeSteps(), IsEmpty());
 }
 
+TEST_F(SendPostDataTest, RefusesControlCharactersInTheTextsThatWinInetSendsAsTheyStand)
+{
+    const char* const kUsual[] = {"harbour.invalid", "/log/add.php", "Pilot 2"};
+    const struct {
+        Position position;
+        const char* text;
+        const char* complaint;
+    } kCases[] = {
+        {kUserAgent, "Pilot\r\nX-Injected: agent", "Control character in User Agent text"},
+        {kUserAgent, "Pilot\rX-Injected: agent", "Control character in User Agent text"},
+        {kUserAgent, "Pilot\nX-Injected: agent", "Control character in User Agent text"},
+        {kUserAgent, "Pilot\x7F", "Control character in User Agent text"},
+        {kScript, "/log/add.php HTTP/1.1\r\nX-Injected: script\r\nX:", "Control character in Script text"},
+        {kScript, "/log\x01/add.php", "Control character in Script text"},
+        {kHost,
+         "harbour.invalid\r\nContent-Length: 0\r\n\r\nGET /smuggled HTTP/1.1\r\nX:", "Control character in Host text"},
+        {kHost, "harbour\t.invalid", "Control character in Host text"},
+        {kHost, "harbour.invalid\x1F", "Control character in Host text"},
+    };
+    AddVariable("a", "1");
+    for (const auto& input : kCases) {
+        SCOPED_TRACE(input.text);
+        Connect(post, input.position, &Text(input.text));
+        EXPECT_THAT(Evaluate(), Pair(1, input.complaint));
+        EXPECT_THAT(spy.TakeSteps(), IsEmpty());
+        EXPECT_THAT(server->TakeRequests(), IsEmpty());
+        Connect(post, input.position, &Text(kUsual[input.position]));
+    }
+
+    // Spaces and bytes above 127 are WinINet's to deal with. It escapes a space in the path.
+    Connect(post, kScript, &Text("/log/add page.php?\xE9"));
+    Connect(post, kUserAgent, &Text("Pilot \xE9 \xFF"));
+    const HttpRequest request = Post();
+    EXPECT_THAT(request.head, AllOf(StartsWith("POST http://harbour.invalid:80/log/add%20page.php?\xE9 HTTP/1.1\r\n"),
+                                    HasSubstr("\r\nUser-Agent: Pilot \xE9 \xFF\r\n")));
+    EXPECT_EQ(request.body, "a=1");
+}
+
 TEST_F(SendPostDataTest, OfItsOutputsNeedsOnlyTheErrorText)
 {
     AddVariable("a", "1");

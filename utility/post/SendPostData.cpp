@@ -6,6 +6,9 @@
 #include "utility/post/FormBody.h"
 #include "utility/post/HttpPost.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 using Position = Vor_SendPostData::Position;
@@ -18,13 +21,23 @@ struct RequiredText {
     const char* PostTarget::*field;
     const char* whenUnlinked;
     const char* whenUnset;
+    const char* whenUnsafe;
 };
 
 constexpr RequiredText kRequiredTexts[] = {
-    {kHost, &PostTarget::host, "No Host Text Channel linked", "No Host text set"},
-    {kScript, &PostTarget::script, "No Script Text Channel linked", "No Script text set"},
-    {kUserAgent, &PostTarget::userAgent, "No User Agent Text Channel linked", "No User Agent text set"},
+    {kHost, &PostTarget::host, "No Host Text Channel linked", "No Host text set", "Control character in Host text"},
+    {kScript, &PostTarget::script, "No Script Text Channel linked", "No Script text set",
+     "Control character in Script text"},
+    {kUserAgent, &PostTarget::userAgent, "No User Agent Text Channel linked", "No User Agent text set",
+     "Control character in User Agent text"},
 };
+
+/// WinINet puts these texts into the request line and the headers as they stand, and a peer can set them. A line
+/// break would let whoever sets them add headers, or a whole request of their own.
+bool HoldsControlCharacter(std::string_view text)
+{
+    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
 
 /// The child of a plain link. Every variable moves the links behind the list on by one child number.
 template <class T>
@@ -71,6 +84,8 @@ std::optional<PostOutcome> Submit(const Hx4_Channel& form)
         target.*required.field = channel->GetString();
         if (!(target.*required.field))
             return PostOutcome{PostOutcome::kFailed, required.whenUnset};
+        if (HoldsControlCharacter(target.*required.field))
+            return PostOutcome{PostOutcome::kFailed, required.whenUnsafe};
     }
 
     std::string body;
