@@ -46,6 +46,7 @@ struct Span {
 };
 
 std::atomic<std::size_t> allocationCount = 0;
+std::atomic<std::size_t> liveBlockCount = 0;
 std::atomic<std::size_t> firstRefused = SIZE_MAX;
 std::atomic<std::size_t> largestRequest = 0;
 
@@ -160,6 +161,7 @@ void* Allocate(std::size_t size)
     reinterpret_cast<Header*>(block)[-1] = {size, ~size};
     std::fill(block, block + size, kFreshByte);
     std::fill(block + size, end, kSlackByte);
+    ++liveBlockCount;
     return block;
 }
 
@@ -177,11 +179,17 @@ void Free(void* block)
     BYTE* pages = end - CommittedSize(header.size);
     VirtualFree(pages, CommittedSize(header.size), MEM_DECOMMIT);
     Addresses().Give({pages, SpanPages(header.size)});
+    --liveBlockCount;
 }
 
 std::size_t AllocationCount()
 {
     return allocationCount;
+}
+
+std::size_t LiveBlockCount()
+{
+    return liveBlockCount;
 }
 
 std::size_t TakeLargestRequest()

@@ -20,6 +20,9 @@ GUARDED_HEAP_API void Free(void* block);
 /// How many blocks all modules together have asked for so far.
 GUARDED_HEAP_API std::size_t AllocationCount();
 
+/// How many blocks are allocated and not yet freed, in all modules together.
+GUARDED_HEAP_API std::size_t LiveBlockCount();
+
 /// The size of the largest block that was asked for since the last call, granted or not.
 GUARDED_HEAP_API std::size_t TakeLargestRequest();
 
