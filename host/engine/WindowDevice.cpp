@@ -27,8 +27,7 @@ Status WindowDevice::Open(int width, int height)
 {
     Close();
 
-    ComPtr<IDirect3D9> direct3d;
-    direct3d.Attach(Direct3DCreate9(D3D_SDK_VERSION));
+    const ComPtr<IDirect3D9> direct3d = Adopt(Direct3DCreate9(D3D_SDK_VERSION));
     if (!direct3d)
         return {"Direct3D 9 is not available"};
     window = CreateWindowA("STATIC", "Zentile", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);

@@ -52,6 +52,14 @@ TEST_F(DeviceTest, AResetFailsWhileAnObjectIsHeldAndIsTriedAgain)
     EXPECT_EQ(channel.GetDevice(), device);
 }
 
+TEST_F(DeviceTest, LeavesNothingOfDirect3DBehindWhenItIsClosed)
+{
+    IDirect3D9* direct3d = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(device->GetDirect3D(&direct3d)); // a reference of our own
+    channel.Close();
+    EXPECT_EQ(direct3d->Release(), 0u);
+}
+
 TEST_F(DeviceTest, UsersAreToldWhenTheirProjectIsClosed)
 {
     Add(kSampleChannel).SetChannelName("a");
