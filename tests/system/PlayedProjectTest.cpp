@@ -1,0 +1,132 @@
+// A host loads one project after another. Each must take all of itself away when it goes, or a long session fills
+// the process.
+
+#include "debugwriter/command/WriterCommand.h"
+#include "debugwriter/writer/WriterChannel.h"
+#include "demo/Catalogue.h"
+#include "demo/Shapes.h"
+#include "demo/rigs/FireRig.h"
+#include "demo/rigs/NetworkRig.h"
+#include "demo/rigs/VesselRig.h"
+#include "host/Ocean.h"
+#include "host/network/ClientEngine.h"
+#include "host/network/ServerEngine.h"
+#include "particles/manager/Effect.h"
+#include "tests/heap/GuardedHeap.h"
+#include "tests/support/SceneTest.h"
+
+#include <winsock2.h>
+
+#include <string_view>
+
+namespace {
+
+constexpr const char* kPlayedFile = "played.project";
+constexpr const char* kEmptyFile = "empty.project";
+constexpr const char* kPortName = "server port"; // the channel that both the server and the client read
+
+/// One that nothing uses at the moment. Tests in other processes may take the saved one while a project is away.
+unsigned short FreePort()
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    int size = sizeof(address);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    closesocket(probe);
+    WSACleanup();
+    return ntohs(address.sin_port);
+}
+
+/// The rigs of the demo in one project, with a connection, and a channel of every type that they leave out.
+class PlayedProjectTest : public SceneTest<> {
+protected:
+    PlayedProjectTest()
+    {
+        Require(GetEngine().SaveProject(kEmptyFile));
+        OpenDevice(64, 64);
+        using Writer = Vor_DebugMessageWriterCommand;
+        Add(kIdOf<Vor_DebugMessageWriter>);
+        Command<Writer>("[MW] Add QuickLog Message [normal]", {"a line"});
+        Command<Writer>("[MW] Render");
+        Command<Writer>("[DR] Render", {-1});
+
+        ParticleRig particles(*this);
+        VesselRig tug(*this, BoatPlan::Tug(), particles.frameTime);
+        FireRig fire(*this, particles);
+        const Burnable beam = fire.AddObject(MakeBox({0, 0, -0.5f}, {6, 0.5f, 0.5f}), At({14, 0, 0}), 0.5f);
+        fire.Light(beam, {14, 0, 0}, 1);
+        fire.MakeHose({19, 1, 0}, Vector({0, -3, 0}));
+        Wire(Add(kIdOf<Vor_OceanStateCommand>), {/*level*/ 0, /*wave height*/ 0.5f, /*clock*/ 0});
+        const NetworkRig network(*this, Matrix(kIdentityMatrix), Matrix(kIdentityMatrix));
+        network.port.SetChannelName(kPortName);
+        for (const PluginListing& plugin : ListPlugins(*this))
+            if (!GetProject().FindChannelByType(plugin.type.typeGuid, 0))
+                Add(plugin.Id());
+        Require(GetEngine().SaveProject(kPlayedFile));
+    }
+
+    /// The client may still be shaking hands with the server. Only the network engines are evaluated meanwhile.
+    static bool AwaitConnection(Project& project)
+    {
+        constexpr int kPatience = 5000; // milliseconds
+        auto* client = FindChannel<Vor_RN_ClientEngine>(&project);
+        auto* server = FindChannel<Vor_RN_ServerEngine>(&project);
+        for (int waited = 0; waited < kPatience; ++waited, Sleep(1)) {
+            server->CallChannel();
+            client->CallChannel();
+            if (client->rakClient && client->rakClient->IsConnected())
+                return true;
+        }
+        return false;
+    }
+
+    /// Loads the project, opens its device, evaluates every channel once to set it up and five times more to play,
+    /// resets the device, and puts the project away again.
+    void PlayOnce()
+    {
+        Require(GetEngine().LoadProject(kPlayedFile));
+        Project& project = GetProject();
+        for (Hx4_Channel* channel : project.GetChannels())
+            if (std::string_view(channel->GetChannelName()) == kPortName)
+                static_cast<Vor_FloatChannel*>(channel)->SetFloat(FreePort());
+        WindowDevice& deviceChannel = *FindChannel<WindowDevice>(&project);
+        Require(deviceChannel.Open(64, 64));
+        IDirect3D9* direct3d = nullptr;
+        ASSERT_HRESULT_SUCCEEDED(deviceChannel.GetDevice()->GetDirect3D(&direct3d)); // a reference of our own
+
+        for (int frame = 0; frame <= 5; ++frame) {
+            deviceChannel.CallChannel();
+            IDirect3DDevice9* device = deviceChannel.GetDevice();
+            device->BeginScene();
+            // On a copy, in case a mode changes the project's list.
+            const std::vector<Hx4_Channel*> channels(project.GetChannels().begin(), project.GetChannels().end());
+            for (Hx4_Channel* channel : channels)
+                if (channel != &deviceChannel)
+                    channel->CallChannel();
+            device->EndScene();
+        }
+        EXPECT_NE(EPM_Effect::AtEffect(), nullptr);
+        EXPECT_TRUE(AwaitConnection(project));
+        EXPECT_HRESULT_SUCCEEDED(deviceChannel.Reset());
+
+        Require(GetEngine().LoadProject(kEmptyFile));
+        EXPECT_EQ(direct3d->Release(), 0u) << "the device and all that it was made with are gone";
+        TakeMessages();
+    }
+};
+
+TEST_F(PlayedProjectTest, LeavesNoHeapBlockBehindFromOneLoadToTheNext)
+{
+    PlayOnce(); // the first may still make what lasts as long as the process
+    const std::size_t settled = heap::LiveBlockCount();
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        PlayOnce();
+        EXPECT_EQ(heap::LiveBlockCount(), settled) << "after cycle " << cycle;
+    }
+}
+
+} // namespace
