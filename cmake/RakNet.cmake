@@ -36,25 +36,27 @@ else()
     endif()
 endif()
 
+# RakNet is compiled from a copy of its sources, so that the patches may change a header too.
 include(${CMAKE_CURRENT_LIST_DIR}/RakNetPatches.cmake)
-raknet_patch(${raknet_root}/Source/ReliabilityLayer.cpp ${raknet_work}/ReliabilityLayer.cpp)
+set(raknet_source ${raknet_work}/Source)
+raknet_patch(${raknet_root}/Source ${raknet_source})
 
 # MinGW's file names are in lower case, which matters when cross-compiling.
 file(CONFIGURE OUTPUT ${raknet_work}/include/WinSock2.h CONTENT "#include_next <winsock2.h>\n")
 file(CONFIGURE OUTPUT ${raknet_work}/include/Ws2tcpip.h CONTENT "#include_next <ws2tcpip.h>\n")
 
 add_library(raknet_headers INTERFACE)
-target_include_directories(raknet_headers SYSTEM INTERFACE ${raknet_root}/Source ${raknet_work}/include)
+target_include_directories(raknet_headers SYSTEM INTERFACE ${raknet_source} ${raknet_work}/include)
 
 # The transport and what it calls; none of RakNet's own plug-ins.
 set(raknet_sources
     BitStream CCRakNetSlidingWindow DR_SHA1 DS_ByteQueue DS_HuffmanEncodingTree GetTime Itoa LinuxStrings
     LocklessTypes PluginInterface2 RakMemoryOverride RakNetSocket2 RakNetStatistics RakNetTypes RakPeer RakSleep
-    RakString RakThread RakWString Rand SignaledEvent SimpleMutex SocketLayer StringCompressor StringTable
-    SuperFastHash TCPInterface WSAStartupSingleton gettimeofday)
-list(TRANSFORM raknet_sources REPLACE ".+" "${raknet_root}/Source/\\0.cpp")
+    RakString RakThread RakWString Rand ReliabilityLayer SignaledEvent SimpleMutex SocketLayer StringCompressor
+    StringTable SuperFastHash TCPInterface WSAStartupSingleton gettimeofday)
+list(TRANSFORM raknet_sources REPLACE ".+" "${raknet_source}/\\0.cpp")
 
-add_library(raknet OBJECT ${raknet_sources} ${raknet_work}/ReliabilityLayer.cpp)
+add_library(raknet OBJECT ${raknet_sources})
 set_target_properties(raknet PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS ON)
 target_compile_definitions(raknet PRIVATE WIN32_LEAN_AND_MEAN)
 target_compile_options(raknet PRIVATE -w -fno-strict-aliasing)

@@ -1,7 +1,7 @@
 # Two faults of RakNet 4.081 let anybody who can reach a port stop the peer behind it with one datagram. Both are
-# mended by adding code to a copy of one source file. tests/network/HostileDatagramTest.cpp sends those datagrams.
+# mended in the copy of RakNet's sources that is compiled. tests/network/HostileDatagramTest.cpp sends those datagrams.
 
-# RakNet visits every number of an ACK or NAK range, and a range over all 24 bits never ends. One datagram may hold
+# 1. RakNet visits every number of an ACK or NAK range, and a range over all 24 bits never ends. One datagram may hold
 # two hundred ranges, so they share one allowance.
 set(raknet_range_patch [[
 // Only the latest datagrams are remembered, so the older part of a long range can match nothing.
@@ -18,7 +18,7 @@ static void TrimRanges(DataStructures::RangeList<DatagramSequenceNumberType> &li
 }
 ]])
 
-# The first fragment of a message makes RakNet allocate a table of as many entries as the fragment claims, and later
+# 2. The first fragment of a message makes RakNet allocate a table of as many entries as the fragment claims, and later
 # ones index that table unchecked. A refused fragment has been acknowledged already, so its message could never be
 # completed: the connection ends, which also frees what its fragments hold.
 set(raknet_fragment_patch [[
@@ -46,21 +46,40 @@ static bool IsSoundFragment(const InternalPacket &fragment, OpenMessages &open)
 }
 ]])
 
-# Puts `addition` in front of the one place where the variable `code` has `anchor`.
-function(raknet_insert anchor addition)
+# Puts `replacement` in the one place where the variable `code` has `anchor`.
+function(raknet_replace anchor replacement)
     string(FIND "${code}" "${anchor}" first)
     string(FIND "${code}" "${anchor}" last REVERSE)
     if(first EQUAL -1 OR NOT first EQUAL last)
         message(FATAL_ERROR "This is not the RakNet that the patches were made for: no single '${anchor}'.")
     endif()
-    string(REPLACE "${anchor}" "${addition}${anchor}" code "${code}")
+    string(REPLACE "${anchor}" "${replacement}" code "${code}")
     set(code "${code}" PARENT_SCOPE)
 endfunction()
 
-function(raknet_patch original patched)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${original})
-    file(READ ${original} code)
+# Puts `addition` in front of `anchor`.
+function(raknet_insert anchor addition)
+    raknet_replace("${anchor}" "${addition}${anchor}")
+    set(code "${code}" PARENT_SCOPE)
+endfunction()
 
+function(raknet_read file)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(READ ${file} code)
+    set(code "${code}" PARENT_SCOPE)
+endfunction()
+
+# Leaves an unchanged file alone, so that it is not compiled again.
+function(raknet_write file)
+    file(WRITE ${file}.new "${code}")
+    file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+endfunction()
+
+# Copies the sources in the folder `original` to `copy`, with the patches in.
+function(raknet_patch original copy)
+    file(COPY ${original}/ DESTINATION ${copy} PATTERN ReliabilityLayer.cpp EXCLUDE)
+
+    raknet_read(${original}/ReliabilityLayer.cpp)
     raknet_insert("bool ReliabilityLayer::HandleSocketReceiveFromConnectedPlayer(" "${raknet_range_patch}")
     raknet_insert("for (i=0; i<incomingAcks.ranges" "TrimRanges(incomingAcks);\n")
     raknet_insert("for (i=0; i<incomingNAKs.ranges" "TrimRanges(incomingNAKs);\n")
@@ -68,7 +87,5 @@ function(raknet_patch original patched)
     raknet_insert("InternalPacket* ReliabilityLayer::CreateInternalPacketFromBitStream(" "${raknet_fragment_patch}")
     set(refusal "!IsSoundFragment(*internalPacket, splitPacketChannelList) && (KillConnection(), true)")
     raknet_insert("readSuccess==false ||" "(readSuccess && hasSplitPacket && ${refusal}) ||\n")
-
-    file(WRITE ${patched}.new "${code}")
-    file(COPY_FILE ${patched}.new ${patched} ONLY_IF_DIFFERENT)
+    raknet_write(${copy}/ReliabilityLayer.cpp)
 endfunction()
