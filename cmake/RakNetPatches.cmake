@@ -1,5 +1,6 @@
-# Two faults of RakNet 4.081 let anybody who can reach a port stop the peer behind it with one datagram. Both are
-# mended in the copy of RakNet's sources that is compiled. tests/network/HostileDatagramTest.cpp sends those datagrams.
+# Three faults of RakNet 4.081 let others harm the peer behind a port: two let anybody who can reach it stop it with one
+# datagram, and one lets a peer that has joined make it hold memory without end. All three are mended in the copy of
+# RakNet's sources that is compiled. tests/network/HostileDatagramTest.cpp sends what each guards against.
 
 # 1. RakNet visits every number of an ACK or NAK range, and a range over all 24 bits never ends. One datagram may hold
 # two hundred ranges, so they share one allowance.
@@ -46,6 +47,45 @@ static bool IsSoundFragment(const InternalPacket &fragment, OpenMessages &open)
 }
 ]])
 
+# 3. RakNet keeps each fragment until its message is whole, and each sequenced or ordered message that comes ahead of
+# the one its channel waits for until that one comes, however long that takes: a peer that never sends it fills the
+# memory, on any of 32 ordering channels. `waitingBytes` counts what waits on one connection, each piece with the
+# record that holds it. A piece that would take it past `mostWaitingBytes` ends the connection, which frees it all.
+#
+# No peer of ours comes near that bound. Its messages hold at most 16,000,000 bytes (kMaxMessageSize) and all go on
+# one ordering channel, where a message waits only for earlier ones that are still on their way. What passes an
+# earlier message is what higher priorities send meanwhile: for each piece of low priority RakNet sends at most 7
+# pieces of high and 2.5 of medium priority. Behind a low message of the largest size, cut into the smallest datagrams
+# that RakNet uses (576 bytes), its own 30,800 fragments and 9.5 times as many pieces of others can wait: with their
+# records, less than 260,000,000 bytes.
+set(raknet_waiting_member [[
+	// Bytes held by fragments and messages that wait for others, with their records
+	uint64_t waitingBytes = 0;
+]])
+set(raknet_waiting_patch [[
+static const uint64_t mostWaitingBytes = 20 * 16000000ull; // 20 times kMaxMessageSize
+
+static uint64_t HeldBytes(const InternalPacket &piece)
+{
+	return sizeof(InternalPacket) + BITS_TO_BYTES(piece.dataBitLength);
+}
+
+static bool MayWait(uint64_t waiting, const InternalPacket &piece)
+{
+	return waiting + HeldBytes(piece) <= mostWaitingBytes;
+}
+]])
+set(raknet_waiting_refusal [[
+if (!MayWait(waitingBytes, *internalPacket))
+{
+	KillConnection();
+	FreeInternalPacketData(internalPacket, _FILE_AND_LINE_);
+	ReleaseToInternalPacketPool(internalPacket);
+	goto CONTINUE_SOCKET_DATA_PARSE_LOOP;
+}
+waitingBytes += HeldBytes(*internalPacket);
+]])
+
 # Puts `replacement` in the one place where the variable `code` has `anchor`.
 function(raknet_replace anchor replacement)
     string(FIND "${code}" "${anchor}" first)
@@ -57,9 +97,13 @@ function(raknet_replace anchor replacement)
     set(code "${code}" PARENT_SCOPE)
 endfunction()
 
-# Puts `addition` in front of `anchor`.
+# Puts `addition` in front of `anchor`, or behind it with AFTER.
 function(raknet_insert anchor addition)
-    raknet_replace("${anchor}" "${addition}${anchor}")
+    if(ARGN STREQUAL "AFTER")
+        raknet_replace("${anchor}" "${anchor}\n${addition}")
+    else()
+        raknet_replace("${anchor}" "${addition}${anchor}")
+    endif()
     set(code "${code}" PARENT_SCOPE)
 endfunction()
 
@@ -77,7 +121,11 @@ endfunction()
 
 # Copies the sources in the folder `original` to `copy`, with the patches in.
 function(raknet_patch original copy)
-    file(COPY ${original}/ DESTINATION ${copy} PATTERN ReliabilityLayer.cpp EXCLUDE)
+    file(COPY ${original}/ DESTINATION ${copy} PATTERN ReliabilityLayer.* EXCLUDE)
+
+    raknet_read(${original}/ReliabilityLayer.h)
+    raknet_insert("OrderingIndexType heapIndexOffsets[" "${raknet_waiting_member}")
+    raknet_write(${copy}/ReliabilityLayer.h)
 
     raknet_read(${original}/ReliabilityLayer.cpp)
     raknet_insert("bool ReliabilityLayer::HandleSocketReceiveFromConnectedPlayer(" "${raknet_range_patch}")
@@ -85,7 +133,18 @@ function(raknet_patch original copy)
     raknet_insert("for (i=0; i<incomingNAKs.ranges" "TrimRanges(incomingNAKs);\n")
 
     raknet_insert("InternalPacket* ReliabilityLayer::CreateInternalPacketFromBitStream(" "${raknet_fragment_patch}")
-    set(refusal "!IsSoundFragment(*internalPacket, splitPacketChannelList) && (KillConnection(), true)")
-    raknet_insert("readSuccess==false ||" "(readSuccess && hasSplitPacket && ${refusal}) ||\n")
+    set(refusal "!(IsSoundFragment(*internalPacket, splitPacketChannelList) && MayWait(waitingBytes, *internalPacket))")
+    raknet_insert("readSuccess==false ||"
+        "(readSuccess && hasSplitPacket && ${refusal} && (KillConnection(), true)) ||\n")
+
+    raknet_insert("bool ReliabilityLayer::HandleSocketReceiveFromConnectedPlayer(" "${raknet_waiting_patch}")
+    raknet_insert("// Keep orderedHoleCount count small" "${raknet_waiting_refusal}")
+    raknet_insert("internalPacket = orderingHeaps[internalPacket->orderingChannel].Pop(0);"
+        "waitingBytes -= HeldBytes(*internalPacket);" AFTER)
+    raknet_insert("// If the index is 0, then this is the first packet."
+        "waitingBytes += HeldBytes(*internalPacket);\n")
+    raknet_insert("FreeInternalPacketData(splitPacketChannel->splitPacketList.Get(j)"
+        "waitingBytes -= HeldBytes(*splitPacketChannel->splitPacketList.Get(j));\n")
+    raknet_insert("memset(resendBuffer, 0, sizeof(resendBuffer));" "waitingBytes = 0; // all that waited is freed\n")
     raknet_write(${copy}/ReliabilityLayer.cpp)
 endfunction()

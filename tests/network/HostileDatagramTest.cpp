@@ -1,9 +1,16 @@
-// The faults that cmake/RakNetPatches.cmake mends. Without the patches these tests hang or crash.
+// The faults that cmake/RakNetPatches.cmake mends. Without the patches these tests hang, crash or fail.
 
 #include "tests/heap/GuardedHeap.h"
 #include "tests/network/RawPeer.h"
 
+#include <InternalPacket.h>
+
 namespace {
+
+/// What one connection may hold in pieces that wait for others.
+constexpr std::size_t kMostWaitingBytes = 320'000'000;
+/// What a piece of one byte holds while it waits, with its record.
+constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + 1;
 
 Bytes Fragment(std::uint32_t count, int message, std::uint32_t index, const Bytes& content = {134}, int bits = 0)
 {
@@ -15,12 +22,61 @@ Bytes Fragment(std::uint32_t count, int message, std::uint32_t index, const Byte
                          content});
 }
 
+/// An ordered message of one byte on channel 0, the one that comes after `order` others there.
+Bytes Ordered(int order)
+{
+    return {0x60, 0, 8, 0, 0, 0, static_cast<unsigned char>(order), 0, 0, 0, 200};
+}
+
+/// What follows the first byte of a sequenced message of one byte on channel 0, which waits until the ordered message
+/// `order` - 1 has come.
+Bytes SequencedHeader(int order)
+{
+    return {0, 8, 0, 0, 0, static_cast<unsigned char>(order), 0, 0, 0};
+}
+
+Bytes Sequenced(int order)
+{
+    return Concatenated({{0x20}, SequencedHeader(order), {200}});
+}
+
+/// One of the two fragments of a message that is sequenced as above.
+Bytes SequencedFragment(int order, std::uint32_t index)
+{
+    return Concatenated({{0x30}, SequencedHeader(order), BigEndian(2, 4), BigEndian(0, 2), BigEndian(index, 4), {200}});
+}
+
 class HostileDatagram : public testing::Test {
 protected:
     HostileDatagram() { EXPECT_TRUE(stranger.Knock()); }
 
     /// Its datagrams come behind the stranger's, so the server has dealt with those.
     bool StillServes() { return RawPeer(server.port).Knock(); }
+
+    /// The server has dealt with all that the stranger sent, and has not ended their connection.
+    bool HearsTheStranger()
+    {
+        stranger.Send({134, 101});
+        return server.Await(1) == Texts{"CUSTOM_1 0"};
+    }
+
+    /// Sends `count` copies of `messages`, as many to a datagram as fit.
+    void SendMany(std::size_t count, const Bytes& messages)
+    {
+        const std::size_t perDatagram = 1400 / messages.size();
+        Bytes full;
+        for (std::size_t copy = 0; copy < perDatagram; ++copy)
+            full.insert(full.end(), messages.begin(), messages.end());
+        for (std::size_t left = count; left > 0;) {
+            // No more than the server's socket holds, before the server has read them.
+            for (int datagram = 0; datagram < 64 && left > 0; ++datagram) {
+                const std::size_t copies = std::min(left, perDatagram);
+                stranger.SendData(Bytes(full.begin(), full.begin() + static_cast<long>(copies * messages.size())));
+                left -= copies;
+            }
+            ASSERT_TRUE(HearsTheStranger()) << left << " left";
+        }
+    }
 
     ServerNode server;
     RawPeer stranger{server.port};
@@ -81,6 +137,31 @@ TEST_F(HostileDatagram, OnlyFragmentsOfWholeBytesAreJoinedAndAnyOtherEndsTheConn
     stranger.SendData(Concatenated({Fragment(2, 1, 0, {134, 100, 0}, 17), Fragment(2, 1, 1, {0}, 1)}));
     EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
     EXPECT_TRUE(StillServes());
+}
+
+// A peer that never sends the message that the others wait for would fill the server's memory.
+TEST_F(HostileDatagram, WhatWaitsForAMissingMessageEndsTheConnectionPastTheBound)
+{
+    stranger.Join();
+    server.Await(1);
+    SendMany(kMostWaitingBytes / kHeldByAByte - 1, Sequenced(1));
+    stranger.SendData(SequencedFragment(1, 0));
+    EXPECT_TRUE(HearsTheStranger());
+    stranger.SendData(Sequenced(1));
+    EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
+    EXPECT_TRUE(StillServes());
+}
+
+// Fragments count no longer once their message is whole, and messages no longer once the one they waited for came.
+TEST_F(HostileDatagram, JoinedFragmentsAndMessagesThatGoOnWaitNoMore)
+{
+    stranger.Join();
+    server.Await(1);
+    SendMany(10'000, Concatenated({SequencedFragment(1, 0), SequencedFragment(1, 1)}));
+    stranger.SendData(Ordered(0));
+    SendMany(kMostWaitingBytes / kHeldByAByte, Sequenced(2));
+    stranger.SendData(SequencedFragment(2, 0));
+    EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
 }
 
 } // namespace

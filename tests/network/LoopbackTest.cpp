@@ -10,6 +10,7 @@ namespace {
 using testing::HasSubstr;
 
 constexpr int kHigh = 1;
+constexpr int kLow = 3;
 constexpr int kReliableOrdered = 3;
 
 class Loopback : public testing::Test {
@@ -161,6 +162,16 @@ TEST_F(Loopback, AProjectsMessageWithASystemIdentifierChangesNoState)
     SendToServer(anna, {0});
     EXPECT_EQ(server.Await(2), (Texts{"DISCONNECTION_NOTIFICATION 0", "CUSTOM_0 0"}));
     EXPECT_EQ(server.AskServer("Get Connected Players", {0}), 1);
+}
+
+// Sent at high priority, the second passes the first on the way, and waits for it at the server.
+TEST_F(Loopback, PacketsArriveInTheirOrderWhenOneOfTheLargestSizeOvertakesAnother)
+{
+    anna.Join(server);
+    const std::string some(kMaxMessageSize / 4, 's'), most(kMaxMessageSize - 10, 'm');
+    anna.OnClient("Send", {&anna.PacketOf({0, some.c_str()}), kLow, kReliableOrdered});
+    anna.OnClient("Send", {&anna.PacketOf({1, most.c_str()}), kHigh, kReliableOrdered});
+    EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_0 0", "CUSTOM_1 0"}));
 }
 
 TEST_F(Loopback, StaticDataReachesEverybodyOnJoiningAndWhenSent)
