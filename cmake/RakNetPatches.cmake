@@ -1,6 +1,7 @@
-# Three faults of RakNet 4.081 let others harm the peer behind a port: two let anybody who can reach it stop it with one
-# datagram, and one lets a peer that has joined make it hold memory without end. All three are mended in the copy of
-# RakNet's sources that is compiled. tests/network/HostileDatagramTest.cpp sends what each guards against.
+# Four faults of RakNet 4.081 let others harm the peer behind a port: two let anybody who can reach it stop it with one
+# datagram, one lets a peer that has joined make it hold memory without end, and one lets a flood of datagrams cut off
+# all its connections. All four are mended in the copy of RakNet's sources that is compiled.
+# tests/network/HostileDatagramTest.cpp sends what each guards against.
 
 # 1. RakNet visits every number of an ACK or NAK range, and a range over all 24 bits never ends. One datagram may hold
 # two hundred ranges, so they share one allowance.
@@ -86,6 +87,49 @@ if (!MayWait(waitingBytes, *internalPacket))
 waitingBytes += HeldBytes(*internalPacket);
 ]])
 
+# 4. RakNet's receiving thread queues each datagram for its updating thread, which takes in all that are queued before
+# it updates any connection. A peer that sends faster than that thread can take its datagrams in fills the queue
+# without end, and keeps the thread from acknowledging or sending anything to anybody, until every connection times
+# out. Now the updating thread turns to the connections after `mostHandlingTime`, which is as long as it waits for
+# datagrams between two rounds. And the queue holds at most `mostQueuedDatagrams`, of which `mostQueuedFromOneSender`
+# from one address and port, about as many as RakNet's socket holds: a datagram beyond that is dropped, as a full
+# socket drops it, and is sent again like any that is lost. So the datagrams of others find room in the queue behind
+# few of a flood. Senders are told apart by a hash of their address, and share a count if that hash does.
+set(raknet_queue_member [[
+
+	// How many datagrams wait in bufferedPacketsQueue from each group of senders
+	unsigned char queuedDatagrams[65536] = {};
+]])
+set(raknet_queue_bound [[
+static const RakNet::TimeUS mostHandlingTime = 10000; // microseconds
+static const unsigned int mostQueuedDatagrams = 4096;
+static const unsigned int mostQueuedFromOneSender = 128;
+
+static unsigned int SenderGroup(const RakNet::RNS2RecvStruct &datagram)
+{
+	return RakNet::SystemAddress::ToInteger(datagram.systemAddress) % 65536;
+}
+]])
+set(raknet_queue_refusal [[
+	bufferedPacketsQueueMutex.Lock();
+	const bool hasRoom = bufferedPacketsQueue.Size() < mostQueuedDatagrams &&
+		queuedDatagrams[SenderGroup(*recvStruct)] < mostQueuedFromOneSender;
+	if (hasRoom)
+	{
+		++queuedDatagrams[SenderGroup(*recvStruct)];
+		bufferedPacketsQueue.Push(recvStruct, _FILE_AND_LINE_);
+	}
+	bufferedPacketsQueueMutex.Unlock();
+	if (!hasRoom)
+	{
+		DeallocRNS2RecvStruct(recvStruct, _FILE_AND_LINE_);
+		return;
+	}
+]])
+set(raknet_queue_turn [[
+const RakNet::TimeUS handlingEnds = RakNet::GetTimeUS() + mostHandlingTime;
+	while (RakNet::GetTimeUS() < handlingEnds && (recvFromStruct=PopBufferedPacket())!=0)]])
+
 # Puts `replacement` in the one place where the variable `code` has `anchor`.
 function(raknet_replace anchor replacement)
     string(FIND "${code}" "${anchor}" first)
@@ -121,7 +165,7 @@ endfunction()
 
 # Copies the sources in the folder `original` to `copy`, with the patches in.
 function(raknet_patch original copy)
-    file(COPY ${original}/ DESTINATION ${copy} PATTERN ReliabilityLayer.* EXCLUDE)
+    file(COPY ${original}/ DESTINATION ${copy} PATTERN ReliabilityLayer.* EXCLUDE PATTERN RakPeer.* EXCLUDE)
 
     raknet_read(${original}/ReliabilityLayer.h)
     raknet_insert("OrderingIndexType heapIndexOffsets[" "${raknet_waiting_member}")
@@ -147,4 +191,17 @@ function(raknet_patch original copy)
         "waitingBytes -= HeldBytes(*splitPacketChannel->splitPacketList.Get(j));\n")
     raknet_insert("memset(resendBuffer, 0, sizeof(resendBuffer));" "waitingBytes = 0; // all that waited is freed\n")
     raknet_write(${copy}/ReliabilityLayer.cpp)
+
+    raknet_read(${original}/RakPeer.h)
+    raknet_insert("RakNet::SimpleMutex bufferedPacketsQueueMutex;" "${raknet_queue_member}" AFTER)
+    raknet_write(${copy}/RakPeer.h)
+
+    raknet_read(${original}/RakPeer.cpp)
+    raknet_insert("static const int mtuSizes[NUM_MTU_SIZES]" "${raknet_queue_bound}")
+    raknet_replace("	PushBufferedPacket(recvStruct);" "${raknet_queue_refusal}")
+    raknet_insert("RNS2RecvStruct *s = bufferedPacketsQueue.Pop();" "--queuedDatagrams[SenderGroup(*s)];" AFTER)
+    raknet_insert("RakNet::OP_DELETE(bufferedPacketsQueue.Pop(), _FILE_AND_LINE_);"
+        "memset(queuedDatagrams, 0, sizeof(queuedDatagrams));" AFTER)
+    raknet_replace("while ((recvFromStruct=PopBufferedPacket())!=0)" "${raknet_queue_turn}")
+    raknet_write(${copy}/RakPeer.cpp)
 endfunction()

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kHigh = 1;
+constexpr int kReliable = 2;
 /// What one connection may hold in pieces that wait for others.
 constexpr std::size_t kMostWaitingBytes = 320'000'000;
 /// What a piece of one byte holds while it waits, with its record.
@@ -68,7 +70,7 @@ protected:
         for (std::size_t copy = 0; copy < perDatagram; ++copy)
             full.insert(full.end(), messages.begin(), messages.end());
         for (std::size_t left = count; left > 0;) {
-            // No more than the server's socket holds, before the server has read them.
+            // No more than the server holds for one sender before it has taken them in.
             for (int datagram = 0; datagram < 64 && left > 0; ++datagram) {
                 const std::size_t copies = std::min(left, perDatagram);
                 stranger.SendData(Bytes(full.begin(), full.begin() + static_cast<long>(copies * messages.size())));
@@ -162,6 +164,37 @@ TEST_F(HostileDatagram, JoinedFragmentsAndMessagesThatGoOnWaitNoMore)
     SendMany(kMostWaitingBytes / kHeldByAByte, Sequenced(2));
     stranger.SendData(SequencedFragment(2, 0));
     EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
+}
+
+// The server's RakNet takes in fewer of these than come. While it tried to take in all, it would acknowledge and send
+// nothing to anybody, and the client would give up on it after two seconds; what came from others would wait behind
+// the flood, which would pile up.
+TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOthers)
+{
+    ClientNode client;
+    client.Join(server);
+    stranger.Join();
+    server.Await(1);
+    client.Await(1);
+    client.OnClient("Set Timeout Time", {2000});
+    Bytes messages; // which no handler takes
+    for (int message = 0; message < 350; ++message)
+        messages = Concatenated({messages, {0, 0, 8, 200}});
+
+    std::vector<Bytes> flood(20'000);
+    for (Bytes& datagram : flood)
+        datagram = stranger.Numbered(messages);
+
+    client.OnClient("Send", {&client.PacketOf({1}), kHigh, kReliable});
+    // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken that in.
+    const std::size_t blocks = heap::CountAllocations([&] {
+        for (const Bytes& datagram : flood)
+            stranger.SendDatagram(datagram);
+    });
+    client.OnClient("Send", {&client.PacketOf({2}), kHigh, kReliable});
+    EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_1 0", "CUSTOM_2 0"}));
+    EXPECT_TRUE(client.fired.empty());
+    EXPECT_LT(blocks, 500u); // 128 for datagrams that wait, and some that RakNet takes for other things
 }
 
 } // namespace

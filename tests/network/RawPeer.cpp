@@ -109,9 +109,14 @@ void RawPeer::SendDatagram(const Bytes& datagram)
 
 void RawPeer::SendData(const Bytes& messages)
 {
+    SendDatagram(Numbered(messages));
+}
+
+Bytes RawPeer::Numbered(const Bytes& messages)
+{
     Bytes number = BigEndian(datagramNumber++, 3);
     std::ranges::reverse(number);
-    SendDatagram(Concatenated({{kDataDatagram}, number, messages}));
+    return Concatenated({{kDataDatagram}, number, messages});
 }
 
 void RawPeer::Send(const Bytes& message)

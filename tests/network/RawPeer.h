@@ -25,6 +25,8 @@ public:
     void SendDatagram(const Bytes& datagram);
     /// Numbers the datagram that holds these encoded messages.
     void SendData(const Bytes& messages);
+    /// The datagram that SendData would send, to be sent later in the same order.
+    Bytes Numbered(const Bytes& messages);
     /// One unreliable message.
     void Send(const Bytes& message);
     /// The next message that starts with `prefix`, while all nodes run; empty if none comes.
