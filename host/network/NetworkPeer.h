@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/OutOfMemory.h"
 #include "host/network/Packet.h"
 
 #include <BitStream.h>
@@ -72,6 +73,18 @@ protected:
     /// Comes from an admitted sender, and is unchecked otherwise.
     virtual void OnNotice(PlayerID sender, const Notice& notice) = 0;
 
+    /// Runs `call` on RakNet, and false if RakNet ran out of memory in it, now or before.
+    ///
+    /// RakNet is not safe against a lack of memory: it may keep a lock that its threads wait for, or a count that no
+    /// longer fits its array, or free a block that it will free again. So a peer where that happened is left alone from
+    /// then on, and is never stopped or destroyed.
+    template <class Call>
+    bool CallRakNet(Call call)
+    {
+        isWrecked = isWrecked || !TryAllocating(call);
+        return !isWrecked;
+    }
+
     bool Open(unsigned connections, unsigned short port, const char* hostAddress);
     /// Takes leave of all for up to `blockDuration` milliseconds, and forgets the players and the waiting messages.
     void Close(unsigned blockDuration, unsigned char orderingChannel);
@@ -115,5 +128,5 @@ private:
     std::optional<RakNet::BitStream> view;
     RakNet::RakNetStatistics statistics{};
     bool occasionalPing = false;
-    bool isWrecked = false; // RakNet ran out of memory while it started, and cannot clean up after that
+    bool isWrecked = false; // see CallRakNet
 };

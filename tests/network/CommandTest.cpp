@@ -3,6 +3,7 @@
 #include "host/network/ClientEngine.h"
 #include "host/network/ServerEngine.h"
 #include "network/command/PeerLinks.h"
+#include "tests/heap/GuardedHeap.h"
 #include "tests/network/NetworkTest.h"
 #include "tests/support/LinkSummary.h"
 
@@ -166,6 +167,40 @@ TEST_F(NetworkCommands, StartChecksItsInputsAndLeavesAnActiveServerAlone)
     OnServer("Disconnect", {0, 0});
     EXPECT_EQ(AskServer("Start", {1, 65535, 0, port}), 1);
     EXPECT_EQ(AskServer("Get Allowed Players", {1}), 4096);
+}
+
+// RakNet is not safe against a lack of memory, so a server whose RakNet ran out of it is left alone for good.
+TEST_F(NetworkCommands, AServerThatRunsOutOfMemoryWhileItStopsIsStillRemoved)
+{
+    AddServer();
+    ASSERT_EQ(AskServer("Start", {0, 8, 0, FreePort()}), 1);
+    CommandChannel& remove = Command<Vor_RN_GenericServerCommand>("Remove Server", {0});
+    {
+        const heap::Shortage shortage;
+        remove.CallChannel();
+    }
+    EXPECT_EQ(AskServer("Get Number Of Servers"), 0);
+}
+
+TEST_F(NetworkCommands, ABanThatRunsOutOfMemoryEitherHoldsOrStopsTheServerForGood)
+{
+    Add<Vor_RN_ServerEngine>();
+    bool held = false;
+    for (std::size_t granted = 0; !held; ++granted) {
+        const float server = static_cast<float>(granted);
+        OnServer("Add Server");
+        CommandChannel& ban = Command<Vor_RN_GenericServerCommand>("Add To Ban List", {server, "10.0.0.1"});
+        {
+            const heap::Shortage shortage(granted);
+            ban.CallChannel();
+        }
+        OnServer("Add To Ban List", {server, "10.0.0.2"});
+        held = AskServer("Is Banned?", {server, "10.0.0.1"}) == 1;
+        if (!held) {
+            EXPECT_EQ(AskServer("Is Banned?", {server, "10.0.0.2"}), 0) << granted;
+            EXPECT_EQ(AskServer("Start", {server, 8, 0, FreePort()}), 0) << granted;
+        }
+    }
 }
 
 TEST_F(NetworkCommands, ConnectNeedsAHostAPortAndAThreadSleep)

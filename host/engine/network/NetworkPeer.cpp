@@ -77,7 +77,7 @@ void NetworkPeer::Deliver(const std::function<void(Packet&)>& handle)
     // The bytes are copied because a trigger may close the peer, which frees all that RakNet has handed out.
     Message message;
     // What arrives meanwhile waits for the next call, so that no sender can keep a frame from ending.
-    for (unsigned left = peer->GetReceiveBufferSize();; --left) {
+    for (unsigned left = isWrecked ? 0 : peer->GetReceiveBufferSize();; --left) {
         while (!announcements.empty()) {
             const Notice next = announcements.front();
             announcements.erase(announcements.begin());
@@ -143,25 +143,24 @@ void NetworkPeer::StopOccasionalPing()
 
 bool NetworkPeer::Open(unsigned connections, unsigned short port, const char* hostAddress)
 {
-    if (isWrecked || (hostAddress && std::strlen(hostAddress) >= sizeof(RakNet::SocketDescriptor::hostAddress)))
+    if (hostAddress && std::strlen(hostAddress) >= sizeof(RakNet::SocketDescriptor::hostAddress))
         return false;
     RakNet::SocketDescriptor socket(port, hostAddress);
     bool started = false;
-    isWrecked = !TryAllocating([&] { started = peer->Startup(connections, &socket, 1) == RakNet::RAKNET_STARTED; });
-    return started;
+    return CallRakNet([&] { started = peer->Startup(connections, &socket, 1) == RakNet::RAKNET_STARTED; }) && started;
 }
 
 void NetworkPeer::Close(unsigned blockDuration, unsigned char orderingChannel)
 {
     if (IsOpen())
-        TryAllocating([&] { peer->Shutdown(blockDuration, orderingChannel); });
+        CallRakNet([&] { peer->Shutdown(blockDuration, orderingChannel); });
     players.clear();
     announcements.clear();
 }
 
 bool NetworkPeer::IsOpen() const
 {
-    return peer->IsActive();
+    return !isWrecked && peer->IsActive();
 }
 
 bool NetworkPeer::SendTo(PlayerID receiver, const RakNet::BitStream* message, Delivery delivery)
@@ -185,11 +184,11 @@ bool NetworkPeer::SendParts(PlayerID receiver, Bytes header, Bytes body, Deliver
     const char* parts[] = {reinterpret_cast<const char*>(header.data()), reinterpret_cast<const char*>(body.data())};
     const int lengths[] = {static_cast<int>(header.size()), static_cast<int>(body.size())};
     bool queued = false;
-    TryAllocating([&] {
-        queued = peer->SendList(parts, lengths, 2, delivery.priority, delivery.reliability, delivery.orderingChannel,
-                                ToAddress(receiver), false) != 0;
-    });
-    return queued;
+    return CallRakNet([&] {
+               queued = peer->SendList(parts, lengths, 2, delivery.priority, delivery.reliability,
+                                       delivery.orderingChannel, ToAddress(receiver), false) != 0;
+           }) &&
+           queued;
 }
 
 void NetworkPeer::Announce(MessageId id, PlayerID subject, PlayerIndex index)

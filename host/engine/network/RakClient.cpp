@@ -43,7 +43,7 @@ bool RakClient::Connect(const char* host, unsigned short serverPort, unsigned sh
     Disconnect(kFarewellTime, 0);
     if (!Open(1, clientPort, nullptr))
         return false;
-    TryAllocating([&] {
+    CallRakNet([&] {
         if (peer->Connect(DottedAddress(server).data(), serverPort, nullptr, 0) == RakNet::CONNECTION_ATTEMPT_STARTED)
             serverId = server;
     });

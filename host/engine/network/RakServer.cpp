@@ -90,7 +90,7 @@ void RakServerInterface::Kick(PlayerID id)
         return;
     // RakNet waits for the player to confirm, which an unwilling one never does.
     Unseat(id, MessageId::kDisconnectionNotification);
-    TryAllocating([&] { peer->CloseConnection(ToAddress(id), true); });
+    CallRakNet([&] { peer->CloseConnection(ToAddress(id), true); });
 }
 
 std::optional<PlayerIndex> RakServerInterface::Admit(PlayerID sender) const
@@ -150,22 +150,23 @@ void RakServerInterface::Unseat(PlayerID id, MessageId reason)
 
 void RakServerInterface::AddToBanList(const char* address)
 {
-    TryAllocating([&] { peer->AddToBanList(address); });
+    CallRakNet([&] { peer->AddToBanList(address); });
 }
 
 void RakServerInterface::RemoveFromBanList(const char* address)
 {
-    peer->RemoveFromBanList(address);
+    CallRakNet([&] { peer->RemoveFromBanList(address); });
 }
 
 void RakServerInterface::ClearBanList()
 {
-    peer->ClearBanList();
+    CallRakNet([&] { peer->ClearBanList(); });
 }
 
 bool RakServerInterface::IsBanned(const char* address)
 {
-    return peer->IsBanned(address);
+    bool banned = false;
+    return CallRakNet([&] { banned = peer->IsBanned(address); }) && banned;
 }
 
 // ---- Sending
