@@ -1,11 +1,13 @@
-// Every mode of every command, and every other channel, is fed what no project should feed it. The cases come from the
-// channels' own declarations, so a new mode is covered without a change here.
+// Every mode of every command, and every other channel, is fed what no project should feed it, and is made to run out
+// of memory at every allocation in turn. The cases come from the channels' own declarations, so a new mode is covered
+// without a change here.
 
 #include "demo/Catalogue.h"
 #include "network/command/ClientCommand.h"
 #include "network/command/ServerCommand.h"
 #include "network/playerid/PlayerIdChannel.h"
 #include "particles/type/TypeSelector.h"
+#include "tests/heap/GuardedHeap.h"
 #include "tests/support/HttpListener.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/MethodHook.h"
@@ -43,6 +45,18 @@ const std::map<std::string, LiveScene::Activities> kMayStop = {
     {"RN_SC_SetTimeoutTime", LiveScene::kPackets},
     {"RN_SC_Start", LiveScene::kPackets},
 };
+
+/// The same when each allocation is refused in turn, which evaluates a mode once for each allocation that it makes.
+const std::map<std::string, LiveScene::Activities> kMayStopWhenRepeated = {
+    {"FHPC_FDM_ChangesSphDelete", LiveScene::kFlames}, // each evaluation takes a sphere away
+};
+
+/// What `name` may stop, out of `table`.
+int MayStop(const std::map<std::string, LiveScene::Activities>& table, const std::string& name)
+{
+    const auto found = table.find(name);
+    return found == table.end() ? LiveScene::kNothing : found->second;
+}
 
 /// A channel on a link, with the value that it normally has.
 struct Child {
@@ -179,8 +193,77 @@ protected:
             });
         }
         device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0); // that channel is a toggle
-        const auto allowed = kMayStop.find(name);
-        live.ExpectToRun(allowed == kMayStop.end() ? LiveScene::kNothing : allowed->second);
+        live.ExpectToRun(LiveScene::Activities(MayStop(kMayStop, name)));
+    }
+
+    /// Runs `work` with each allocation refused in turn, from the first that it asks for to the last.
+    template <class Work>
+    static void RefuseInTurn(Work work)
+    {
+        const std::size_t wanted = heap::CountAllocations(work);
+        for (std::size_t granted = 0; granted < wanted; ++granted) {
+            const heap::Shortage shortage(granted);
+            work();
+        }
+    }
+
+    /// Creates, evaluates in the live scene, saves, loads and destroys with each allocation refused in turn. On x86
+    /// an exception cannot leave the module that threw it, so one that is not caught where it was thrown ends the
+    /// process.
+    void Starve(const PluginListing& plugin, const std::string& mode)
+    {
+        // Before the scene: destroying any particle manager takes the effect from all of them.
+        if (mode.empty() || mode == plugin.modes.front()) {
+            Hx4_Channel* created = nullptr;
+            for (std::size_t granted = 0; !created; ++granted) {
+                const heap::Shortage shortage(granted);
+                created = GetProject().Create(plugin.type.typeGuid);
+            }
+            const heap::Shortage shortage;
+            GetProject().Destroy(*created);
+        }
+
+        // Without a connection: RakNet's own threads end the process when they are refused memory.
+        LiveScene live(*this, device, false);
+        Hx4_Channel& subject = mode.empty() ? LiveChannel(plugin.Id()) : Command(plugin.Id(), mode.c_str());
+        const std::string name = subject.GetChannelName();
+        std::printf("%s\n", name.c_str()); // a crash leaves no other trace
+        std::fflush(stdout);
+        SCOPED_TRACE(name);
+        const std::vector<ChildCreation> links = Project::LinksOf(subject);
+        std::vector<Child> children;
+        for (int position = 0; position < std::ssize(links); ++position)
+            if (!subject.GetChildFromLinkPosition(position, 0)) // a channel of the live scene keeps its own
+                AddChildren(children, position, links[position]);
+        for (const Child& child : children) {
+            child.Restore();
+            Connect(subject, child.position, child.channel);
+        }
+
+        {
+            const MethodHook<&IDirect3DDevice9::DrawIndexedPrimitive> undrawn(device, [](auto...) { return S_OK; });
+            RefuseInTurn([&] {
+                device->BeginScene();
+                subject.CallChannel();
+                device->EndScene();
+            });
+        }
+        Hx4FileSaver saved;
+        ASSERT_TRUE(subject.SaveChannel(saved));
+        RefuseInTurn([&] {
+            Hx4FileSaver saver;
+            subject.SaveChannel(saver);
+        });
+        RefuseInTurn([&] {
+            Hx4FileLoader loader(saved.GetBlocks());
+            subject.LoadChannel(loader, &GetProject());
+        });
+        if (!mode.empty()) {
+            const heap::Shortage shortage;
+            GetProject().Destroy(subject);
+        }
+        device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+        live.ExpectToRun(LiveScene::Activities(MayStop(kMayStop, name) | MayStop(kMayStopWhenRepeated, name)));
     }
 
     WindowDevice& deviceChannel = OpenDevice(64, 64);
@@ -200,6 +283,15 @@ TEST_P(SweepTest, NoInputCrashesAModeOrStopsTheScene)
     // Nothing that outlives a project has been spoilt either.
     LiveScene(*this, device, true).ExpectToRun();
     EXPECT_HRESULT_SUCCEEDED(deviceChannel.Reset());
+}
+
+TEST_P(SweepTest, NoRefusedAllocationCrashesAModeOrStopsTheScene)
+{
+    int count = 0;
+    for (const PluginListing& plugin : ListPlugins(*this))
+        for (const std::string& mode : plugin.modes.empty() ? std::vector<std::string>{""} : plugin.modes)
+            if (count++ % kShares == GetParam())
+                Starve(plugin, mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, SweepTest, Range(0, kShares));
