@@ -239,7 +239,7 @@ const std::vector<Point> kRoof = {{{1.0f, 20.0f, 3.0f}}};        // where the ra
 const std::vector<Point> kSkirt = {{{-2, 6, 3}}, {{2, -7, -3}}}; // one well clear of the water, one deep in it
 
 const Case kCases[] = {
-    {"hull splash", "steady", Step::kSampling, 40, {.points = Hull({0.6f, 0.0f, 0.8f})}},
+    {"hull splash", "steady", Step::kSampling, 70, {.points = Hull({0.6f, 0.0f, 0.8f})}},
     {"hull splash", "plunging", Step::kSampling, 4, {.points = Hull({-0.6f, 0.0f, -0.8f}), .rise = 0.5f}},
     {"hull splash", "upward", Step::kSampling, 8, {.points = Hull({0.0f, 0.6f, 0.8f}), .rise = 0.2f}},
     {"hull splash", "reversing", Step::kSampling, -6, {.points = Hull({0.8f, 0.0f, -0.6f}, 8), .rise = 0.1f}},
@@ -280,6 +280,7 @@ protected:
                               .Add("splashBandTop", {params.splashBandTop})
                               .Add("splashBandBottom", {params.splashBandBottom})
                               .Add("emitterCount", {static_cast<float>(params.emitterCount)}));
+        records.push_back(Record{name + ", hull splash, big splash"}.Add("fromSpeed", {BigSplashSpeed(vessel)}));
         for (const Case& c : kCases)
             Play(vessel, c, name + ", " + c.routine + ", " + c.name, records);
     }
@@ -293,7 +294,8 @@ private:
         model->SetObjectGUID(vessel.code, 0, 0); // the thrusts follow their links at once
     }
 
-    void Play(const Vessel& vessel, const Case& c, const std::string& subject, std::vector<Record>& records)
+    /// A new model of the vessel, under way as the case says and beyond the suspension.
+    void Prepare(const Vessel& vessel, const Case& c)
     {
         Launch(vessel);
         pose.SetMatrix(kIdentityMatrix);
@@ -310,7 +312,11 @@ private:
         for (const Point& point : c.with.points)
             AddGrid(point);
         Sail(52); // beyond the suspension, with the velocity known
+    }
 
+    void Play(const Vessel& vessel, const Case& c, const std::string& subject, std::vector<Record>& records)
+    {
+        Prepare(vessel, c);
         Model::PARAMS& params = *model->AtParams();
         if (c.step == Step::kSmoke) {
             Wire(*model, {&frameTime, &pose, &thrust1, &thrust2});
@@ -382,6 +388,29 @@ private:
                                   .Add("collides", {p.collides})
                                   .Add("waterUnits", {p.waterUnits}));
         }
+    }
+
+    /// The least speed at which a splash from the side of the hull is big enough to be told, found by halving;
+    /// infinite for a vessel that tells none. Every try draws the same numbers, so the strength grows with the speed.
+    float BigSplashSpeed(const Vessel& vessel)
+    {
+        Prepare(vessel, {"hull splash", "big splash", Step::kSampling, 1, {.points = Hull({1.0f, 0.0f, 0.0f})}});
+        const auto isBig = [this](float atSpeed) {
+            speed = atSpeed;
+            Sail(10); // the velocity samples are all of this speed
+            recorder.Start();
+            Sail(1);
+            recorder.recording = false;
+            return model->GetBigSplashReached() != 0;
+        };
+        float slow = 0.0f, fast = 128.0f;
+        if (!isBig(fast))
+            return INFINITY;
+        for (int i = 0; i < 16; ++i) {
+            const float middle = 0.5f * (slow + fast);
+            (isBig(middle) ? fast : slow) = middle;
+        }
+        return fast;
     }
 
     void SetManager(bool present)
