@@ -194,6 +194,36 @@ TEST_F(PhysicsTest, HeatCrossesAtTheSlowerRateOnceItPassesTheNeighboursThreshold
     EXPECT_FLOAT_EQ(passed(100, 100), -10);
 }
 
+TEST_F(PhysicsTest, HeatTooSmallToCountInAStepGoesNowhere)
+{
+    stuff.heatingRate = stuff.coolingRate = 1;
+    stuff.minTemperature = -1;
+    // Each tells how much heat moves when sphere 0 is that much warmer than its room, its neighbour or a touch.
+    const std::function<float(float)> room = [&](float warmer) {
+        a.temperature = warmer;
+        StepA(1);
+        return warmer - a.temperature;
+    };
+    const std::function<float(float)> neighbour = [&](float warmer) {
+        a.temperature = warmer;
+        b.temperature = b.pendingHeat = 0;
+        model.AtSphere(0)->ExchangeWithNeighbor(&b, 1);
+        return b.pendingHeat;
+    };
+    const std::function<float(float)> touch = [&](float warmer) {
+        a.temperature = warmer;
+        Run("sphere :: touch with temperature", {&model, 0, 0, 0, 1});
+        return warmer - a.temperature;
+    };
+    for (const auto& [exchange, least] : {std::pair(room, 0.001f), {neighbour, 0.001f}, {touch, 0.0001f}}) {
+        SCOPED_TRACE(least);
+        for (const float warmer : {0.9f * least, -0.9f * least})
+            EXPECT_EQ(exchange(warmer), 0) << warmer;
+        for (const float warmer : {1.1f * least, -1.1f * least})
+            EXPECT_FLOAT_EQ(exchange(warmer), warmer);
+    }
+}
+
 TEST_F(PhysicsTest, AStepMovesWaterAtOnceAndHeatAStepLaterAndAllocatesNothing)
 {
     stuff.soakCapacity = 100;

@@ -125,6 +125,21 @@ TEST_F(BufferTest, AResizeKeepsTheFirstLivingAndLeavesNothingPointingAtTheOldArr
                               "EPM:NP:NPalParticles::ParticlesResizeBuffer().InvalidNewSize[0]\r\n");
 }
 
+TEST_F(BufferTest, ABufferLeftAsItIsHolds5000AndGivesBack500SlotsAtEachTestDownTo100)
+{
+    Fill(PT_SMOKE, 5000);
+    EXPECT_EQ(Spawn({.type = PT_SMOKE, .size = 1, .lifeTime = 1}), 4);
+    EXPECT_EQ(Living(PT_SMOKE).size(), 5000u);
+
+    manager.Ext_ParticlesKill(PT_SMOKE);
+    std::vector<std::size_t> sizes;
+    for (int step = 0; step < 11; ++step) {
+        Update(PT_SMOKE, 20); // one test each, as they come between 12 and 18 s apart
+        sizes.push_back(Data(PT_SMOKE).particles.Slots().size());
+    }
+    EXPECT_THAT(sizes, ElementsAre(4500, 4000, 3500, 3000, 2500, 2000, 1500, 1000, 500, 100, 100));
+}
+
 TEST_F(BufferTest, RunningOutOfMemoryAtAnyPointLosesOnlyTheRequest)
 {
     Fill(PT_RAIN, 500);

@@ -224,6 +224,19 @@ TEST_F(EmitterTest, TheExchangeModesCarryEmittersInAndOut)
     EXPECT_EQ(stationary.Ext_AddEmitterFromParams(params), -2);
 }
 
+TEST_F(EmitterTest, EachTypesDummiesHaveAColourOfTheirOwnUntilTheProjectGivesThemOne)
+{
+    for (const ePARTICLETYPE type : kParticleTypes)
+        manager.Ext_EmittersAddNew(ET_STATIC, {.particleType = type, .life = 1, .size = 1});
+    CDebugRenderer::Instance().Release();
+    Run("emitters :: dummies :: render", {1, 1, 1, 1, 1, 1});
+    std::vector<V> colours;
+    for (const MESHPRIMITIVE& sphere : CDebugRenderer::Instance().AtContainer(0, 0)->Spheres())
+        colours.emplace_back(sphere.r, sphere.g, sphere.b);
+    EXPECT_THAT(colours, ElementsAre(V(0.7f, 0, 0), V(0, 0.7f, 0.7f), V(0.7f, 0.7f, 0.7f), V(0.7f, 0.7f, 0),
+                                     V(0, 0, 0.7f), V(0.3f, 0.3f, 0.3f)));
+}
+
 TEST_F(EmitterTest, DummiesShowTheEmittersOfTheChosenTypes)
 {
     for (const ePARTICLETYPE type : {PT_FIRE, PT_SMOKE, PT_WATER})

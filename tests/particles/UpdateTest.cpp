@@ -115,6 +115,14 @@ TEST_F(UpdateTest, ParticlesDieOfAgeOfTimeOrBelowTheKillPlane)
     EXPECT_THAT(rain, ElementsAre(2, 1, 1, 0));
     EXPECT_THAT(Living(PT_RAIN), IsEmpty());
     EXPECT_EQ(Data(PT_RAIN).buffer.maxDetected, 2u);
+
+    // Left as they are, the time and the depth at which a particle dies lie ten million seconds and units away.
+    Spawn({.type = PT_FOAM, .position = {0, -9e6f, 0}, .size = 1, .lifeTime = 1e30f});
+    Spawn({.type = PT_FOAM, .position = {0, -1.1e7f, 0}, .size = 1, .lifeTime = 1e30f});
+    Update(PT_FOAM, 9e6f);
+    EXPECT_EQ(Data(PT_FOAM).buffer.alive, 1u);
+    Update(PT_FOAM, 2e6f);
+    EXPECT_EQ(Data(PT_FOAM).buffer.alive, 0u);
 }
 
 TEST_F(UpdateTest, APointForcePushesTheChosenTypesWithinItsRadius)
