@@ -2,6 +2,8 @@
 #include "tests/heap/GuardedHeap.h"
 #include "tests/particles/ParticleTest.h"
 
+#include <set>
+
 using namespace testing;
 
 namespace {
@@ -156,6 +158,18 @@ TEST_F(BufferTest, RunningOutOfMemoryAtAnyPointLosesOnlyTheRequest)
          ++granted)
         manager.ParticlesUpdate(PT_FOAM, 1, kZeroVector, 0);
     EXPECT_EQ(Living(PT_RAIN).size(), 1u);
+}
+
+TEST_F(BufferTest, PreparingTheBuffersNamesWhatFoundNoMemory)
+{
+    std::set<std::string> logs;
+    for (std::size_t granted = 0;
+         manager.ReleaseBuffers(), (heap::Shortage(granted), manager.EPM_NormalParticles::Init()) != 0; ++granted)
+        logs.insert(TakeErrorLog());
+    EXPECT_THAT(logs, UnorderedElementsAre("EPM:NP::ParticlesResizeBuffer().OutOfMemory\r\n"
+                                           "EPM_NormalParticles::Init().ParticlesResizeBufferFailed\r\n",
+                                           "EPM_NormalParticles::Init().OutOfMemory.EnvBehaviorAlpha\r\n",
+                                           "EPM_NormalParticles::Init().OutOfMemory.EnvBehaviorSize\r\n"));
 }
 
 TEST_F(BufferTest, TheTimerShrinksABufferThatWasTooLarge)

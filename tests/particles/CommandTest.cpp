@@ -87,6 +87,46 @@ TEST_F(PluginsTest, TheSelectorSavesItsTypeBetweenTheEngineBlocks)
     }
 }
 
+TEST_F(PluginsTest, TheManagerLogsEachStepOfPreparingLosingAndRegainingItsDevice)
+{
+    WindowDevice& device = OpenDevice(64, 64);
+    TakeQuickLog();
+    ASSERT_EQ(manager.Init(), 0);
+    std::vector<std::string> preparing = {"EPM_NormalParticles::Init()..."};
+    for (const char* type : kParticleNames)
+        preparing.insert(preparing.end(),
+                         {"EPM:NP::ParticlesResizeBuffer()...",
+                          "EPM::NP::ParticlesResizeBuffer()." + std::string(type) + ".[500->500]",
+                          "EPM:NP::ParticlesResizeBuffer().Copied[0]", "EPM:NP::ParticlesResizeBuffer().OK"});
+    const std::vector<std::string> restoring = {"Vor_ParticleManager::RestoreObjects()...",
+                                                "EPM_NormalParticles::OnRestore()...",
+                                                "EPM_NormalParticles::OnRestore().OK",
+                                                "EPM_SimpleParticles::OnRestore()...",
+                                                "EPM_SimpleParticles::OnRestore().OK",
+                                                "EPM_Effect::OnRestore()...",
+                                                "EPM_Effect::OnRestore().OK",
+                                                "Vor_ParticleManager::RestoreObjects().OK"};
+    preparing.insert(preparing.end(),
+                     {"EPM_NormalParticles::Init().BuffersResized",
+                      "EPM_NormalParticles::Init().EnvelopeSamplersCreated", "EPM_NormalParticles::Init().OK"});
+    preparing.insert(preparing.end(), restoring.begin(), restoring.end());
+    EXPECT_THAT(TakeQuickLog(), ElementsAreArray(preparing));
+
+    ASSERT_HRESULT_SUCCEEDED(device.Reset());
+    EXPECT_THAT(TakeQuickLog(),
+                ElementsAre("Vor_ParticleManager::InvalidateDeviceObjects()", "EPM_NormalParticles::OnDeviceLost()",
+                            "EPM_SimpleParticles::OnDeviceLost()", "EPM_Effect::OnDeviceLost()"));
+    ASSERT_EQ(manager.RestoreObjects(), 0);
+    EXPECT_THAT(TakeQuickLog(), ElementsAreArray(restoring));
+
+    // The arcade fires keep nothing on the device, and only say so.
+    manager.EPM_ArcadeFires::OnDeviceLost();
+    EXPECT_EQ(manager.EPM_ArcadeFires::OnRestore(device.GetDevice()), 0);
+    EXPECT_THAT(TakeQuickLog(), ElementsAre("EPM_ArcadeFires::OnDeviceLost()", "EPM_ArcadeFires::OnRestore()...",
+                                            "EPM_ArcadeFires::OnRestore().OK"));
+    EXPECT_EQ(TakeErrorLog(), "");
+}
+
 TEST_F(PluginsTest, AnEvaluationThatPreparesTheManagerDoesNothingElse)
 {
     CommandChannel& tick = Command<Vor_ParticleManagerCommand>("simple particles :: update current stamp", {1});

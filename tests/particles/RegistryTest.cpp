@@ -36,19 +36,44 @@ protected:
 
 TEST_F(RegistryTest, TwentyFireModelsFitAmongAllManagers)
 {
+    const std::string registering = "EPM::FDM::RegisterFDM()...", unregistering = "EPM::FDM::UnregisterFDM()...";
+    TakeQuickLog();
     EXPECT_EQ(StubFire(manager, Add<MeshCollisionObject>(), kZeroVector).registration, 3);
+    EXPECT_THAT(TakeQuickLog(),
+                ElementsAre(registering, unregistering, "EPM::FDM::UnregisterFDM().NotUnregistered.OK"));
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(FireAt(0).registration, 0);
+    TakeQuickLog();
     EXPECT_EQ(FireAt(0).registration, 4);
     EXPECT_EQ(manager.RegisterFDM(&fires[3], &shape, 0), 0);
-    EXPECT_EQ(TakeQuickLog().back(), "EPM::FDM::RegisterFDM().AlreadyRegistered.OK");
     EXPECT_EQ(manager.GetRegisteredFDMs(), 20u);
+    EXPECT_THAT(TakeQuickLog(), ElementsAre(registering, registering, "EPM::FDM::RegisterFDM().AlreadyRegistered.OK"));
 
     auto& other = Add<Vor_ParticleManager>();
     EXPECT_EQ(other.RegisterFDM(&fires[20], &shape, 0), 4);
     other.UnregisterFDM(&fires[3]);
     EXPECT_EQ(other.GetRegisteredFDMs(), 0u);
     EXPECT_EQ(other.RegisterFDM(&fires[20], &shape, 0), 0);
+    EXPECT_THAT(TakeQuickLog(), ElementsAre(registering, "EPM::FDM::RegisterFDM().NotRegistered.OK", unregistering,
+                                            "EPM::FDM::UnregisterFDM().Unregistering.OK", registering,
+                                            "EPM::FDM::RegisterFDM().RegisteredAsNew.OK"));
+}
+
+TEST_F(RegistryTest, AnArcadeFireJoinsTheEntryOfItsObjectOrTheFirstFreeOneAndSaysWhich)
+{
+    MeshCollisionObject& other = Floor(-5);
+    TakeQuickLog();
+    manager.Ext_AF_RegisterAF(&shape, &Add<Vor_ArcadeFire>());
+    manager.Ext_AF_RegisterAF(&shape, &Add<Vor_ArcadeFire>());
+    manager.Ext_AF_RegisterAF(&other, &Add<Vor_ArcadeFire>());
+    manager.Ext_AF_UnregisterCO(&shape);
+    const std::string registering = "EPM_ArcadeFires::Ext_AF_RegisterAF()";
+    EXPECT_THAT(TakeQuickLog(),
+                ElementsAre(registering + "...", registering + ".RegisterAsNew", registering + ".OK",
+                            registering + "...", registering + ".AddedToExistingCO.OK", registering + "...",
+                            registering + ".RegisterAsNew", registering + ".OK", registering + "...",
+                            registering + ".UnregisteringAF", registering + ".OK"));
+    EXPECT_EQ(manager.ArcadeFireEntries()[1].collisionObject, &other);
 }
 
 TEST_F(RegistryTest, ObstaclesAndArcadeFiresBeyondTheLimitsAreIgnored)

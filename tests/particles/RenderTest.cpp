@@ -250,6 +250,13 @@ TEST_F(RenderTest, AFailedDrawIsReportedAndEndsTheEffect)
         EXPECT_EQ(manager.RenderSPB(device, ring, nullptr, "RenderSimpleFIREFLAME"), 0);
         EXPECT_EQ(TakeDebugLine(), "[DRAWPRIMITIVE-FAILED]");
     }
+    {
+        const MethodHook<&ID3DXEffect::Begin> hook(manager.AtEffect(), [](auto...) { return E_FAIL; });
+        EXPECT_EQ(manager.RenderSQ(device, PT_WATER, nullptr, "RenderWater", 0, 0), 4);
+        EXPECT_EQ(TakeDebugLine(), "[EFFECT-BEGIN-FAILED]");
+        EXPECT_EQ(manager.RenderSPB(device, ring, nullptr, "RenderSimpleFIREFLAME"), 4);
+        EXPECT_EQ(TakeDebugLine(), "[EFFECT-BEGIN-FAILED]");
+    }
 
     ComPtr<IDirect3DVertexBuffer9> stream;
     UINT offset = 0, stride = 0;
@@ -313,7 +320,17 @@ TEST_F(RenderTest, TheEffectIsFoundBesideTheProjectAndTakesConstants)
     EXPECT_EQ(create(std::string(255, 'x'), 0), 4);
     EXPECT_FALSE(manager.AtEffect());
     EXPECT_EQ(TakeErrorLog(), "EPM_Effect::CreateEffect().D3DXCreateEffectFromFile()\r\n");
+    TakeQuickLog();
     ASSERT_EQ(create("Particles.fxo", 1), 0);
+    EXPECT_THAT(TakeQuickLog(), ElementsAre("EPM_Effect::CreateEffect()...", "EPM_Effect::CreateEffect().OK"));
+
+    // Other channels call it as they like, and an empty name keeps the effect.
+    EXPECT_EQ(manager.CreateEffect(nullptr, effectFile.c_str()), 1);
+    EXPECT_EQ(manager.CreateEffect(device, nullptr), 3);
+    EXPECT_EQ(manager.CreateEffect(device, ""), 3);
+    EXPECT_TRUE(manager.AtEffect());
+    EXPECT_EQ(TakeErrorLog(), "EPMEFFECT::CreateEffect().NoDevice\r\nEPMEFFECT::CreateEffect().NoEffectFileName\r\n"
+                              "EPMEFFECT::CreateEffect().InvalidEffectFileName\r\n");
 
     const D3DXMATRIX matrix = MatrixFromRows(green, blue, red, {1, 2, 3});
     auto* texture = static_cast<TextureChannel*>(render.GetChild(6));

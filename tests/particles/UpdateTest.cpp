@@ -1,3 +1,4 @@
+#include "tests/heap/GuardedHeap.h"
 #include "tests/particles/ParticleTest.h"
 
 using namespace testing;
@@ -226,6 +227,28 @@ TEST_F(UpdateTest, ASplashGrowsItsBufferOrStaysWater)
     EXPECT_EQ(Living(PT_SPLASH).size(), 501u);
     EXPECT_FLOAT_EQ(Data(PT_SPLASH).buffer.countdown, draws(2, 9, 11));
     EXPECT_GT(Living(PT_WATER).at(0).velocity.y, 0);
+}
+
+TEST_F(UpdateTest, ADropThatFindsNoMemoryForItsSplashSaysSoAndStaysInItsBuffer)
+{
+    MeshCollisionObject& floor = Floor();
+    manager.ColObjectRegister(PT_WATER, &floor);
+    manager.ColObjectRegister(PT_RAIN, &floor);
+    Fill(PT_SPLASH, 500);
+    Spawn(Water());
+    Spawn({.type = PT_RAIN, .position = {5, 0.5f, 0}, .velocity = {0, -10, 0}, .lifeTime = 2, .rotationSpeed = 3});
+    {
+        const heap::Shortage none;
+        Update(PT_WATER, 0.1f);
+        Update(PT_RAIN, 0.1f);
+        Update(PT_RAIN, 0.1f);
+    }
+    EXPECT_EQ(TakeErrorLog(), "EPM:NP::ParticlesResizeBuffer().OutOfMemory\r\n"
+                              "EPM_NormalParticles::WaterIntoSplash().ParticlesResizeBufferFailed\r\n"
+                              "EPM:NP::ParticlesResizeBuffer().OutOfMemory\r\n"
+                              "EPM_NormalParticles::RainIntoSplash().ParticlesResizeBufferFailed\r\n");
+    EXPECT_EQ(Living(PT_SPLASH).size(), 500u);
+    EXPECT_THAT((std::array{Living(PT_WATER).size(), Living(PT_RAIN).size()}), ElementsAre(1, 1));
 }
 
 TEST_F(UpdateTest, WaterHitsOnlyTheFirstThingInItsWay)

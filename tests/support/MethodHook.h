@@ -1,6 +1,6 @@
 #pragma once
 
-#include <d3d9.h>
+#include <d3dx9effect.h>
 
 #include <array>
 #include <cstddef>
@@ -10,7 +10,7 @@
 template <auto Method>
 class MethodHook;
 
-/// Replaces one method of a real device or buffer for as long as the hook lives, to watch or to fail its calls:
+/// Replaces one method of a real device, buffer or effect for as long as the hook lives, to watch or to fail its calls:
 ///
 ///     const MethodHook<&IDirect3DDevice9::Reset> hook(device, [](auto...) { return E_FAIL; });
 template <class Object, class... Arguments, HRESULT (STDMETHODCALLTYPE Object::*Method)(Arguments...)>
@@ -37,8 +37,10 @@ public:
     }
 
 private:
-    // A device may really be an IDirect3DDevice9Ex.
-    static constexpr std::size_t kMethodCount = std::is_same_v<Object, IDirect3DDevice9> ? 134 : 14;
+    // A device may really be an IDirect3DDevice9Ex. An effect has the methods of its base and 22 of its own.
+    static constexpr std::size_t kMethodCount = std::is_same_v<Object, IDirect3DDevice9> ? 134
+                                                : std::is_same_v<Object, ID3DXEffect>    ? 79
+                                                                                         : 14;
 
     /// A pointer to a virtual method starts with its offset in the table, plus one.
     static std::size_t Slot()
