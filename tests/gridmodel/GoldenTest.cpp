@@ -351,7 +351,7 @@ private:
         params.speed = std::abs(c.speed); // as a splash of the hull leaves it, for the steps that follow
         params.maxSplashEmitted = 0;
         params.hullSplashCount = params.engineSplashCount = params.smokeCount = 0;
-        params.statsCountdown = 1e9f;
+        params.statsCountdown = 1e9f; // no new second of statistics while they are watched
         seaLevel.SetFloat(0);
 
         recorder.Start();
@@ -368,7 +368,7 @@ private:
             const unsigned& count = c.step == Step::kSmoke ? params.smokeCount : params.engineSplashCount;
             const unsigned before = count;
             int steps = 0;
-            for (; count == before && steps < 400; ++steps)
+            for (; count == before && steps < 400; ++steps) // 2000 ms stands for not within two seconds
                 Sail(1, 0.005f);
             summary.Add("againAfterMs", {5.0f * static_cast<float>(steps)});
         }
