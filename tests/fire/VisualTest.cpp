@@ -174,7 +174,9 @@ TEST_F(VisualTest, ARingThatTheDeviceRefusesIsLoggedAndTriedAgain)
 TEST_F(VisualTest, RingsOfAModelThatNoManagerListsDoNotBlockAReset)
 {
     Run("visual :: flames :: create", {&model, 8});
+    TakeQuickLog();
     ASSERT_HRESULT_SUCCEEDED(deviceChannel.Reset());
+    EXPECT_THAT(TakeQuickLog(), Contains("FDM_Visual::OnDeviceLost()"));
     particles.Prepare();
     EXPECT_EQ(Run("visual :: flames :: update gpu", {&model}), 0);
     GetProject().Destroy(manager);
