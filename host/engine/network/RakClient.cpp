@@ -67,7 +67,7 @@ void RakClient::ForgetServer()
 
 bool RakClient::IsConnected() const
 {
-    return ownId != UnassignedPlayerID;
+    return IsOpen() && ownId != UnassignedPlayerID;
 }
 
 void RakClient::SetTimeoutTime(unsigned time)
