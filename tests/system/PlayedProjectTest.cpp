@@ -1,4 +1,4 @@
-// A host loads one project after another. Each must take all of itself away when it goes, or a long session fills
+// A host loads one project after another. Each must take all of itself away when it goes, or a long run fills
 // the process.
 
 #include "debugwriter/command/WriterCommand.h"
