@@ -36,7 +36,7 @@ else()
     endif()
 endif()
 
-# RakNet is compiled from a copy of its sources, so that the patches may change a header too.
+# RakNet is compiled from a mended copy of its sources.
 include(${CMAKE_CURRENT_LIST_DIR}/RakNetPatches.cmake)
 set(raknet_source ${raknet_work}/Source)
 raknet_patch(${raknet_root}/Source ${raknet_source})
@@ -60,6 +60,7 @@ add_library(raknet OBJECT ${raknet_sources})
 set_target_properties(raknet PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS ON)
 target_compile_definitions(raknet PRIVATE WIN32_LEAN_AND_MEAN)
 target_compile_options(raknet PRIVATE -w -fno-strict-aliasing)
+target_include_directories(raknet PRIVATE ${PROJECT_SOURCE_DIR}) # for the limits that the mends share with us
 target_link_libraries(raknet PUBLIC raknet_headers ws2_32)
 
 install(FILES ${raknet_root}/LICENSE DESTINATION . RENAME RakNet-LICENSE.txt)

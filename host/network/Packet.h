@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/network/NetworkLimits.h"
 #include "host/network/PlayerID.h"
 
 #include <cstddef>
@@ -40,6 +41,3 @@ inline constexpr int kFirstCustomMessageId = 100;
 
 /// Bytes, with its identifier.
 inline constexpr std::size_t kTimeStampSize = 5;
-
-/// Bytes in the longest message or block of static data that can be sent.
-inline constexpr std::size_t kMaxMessageSize = 16'000'000;

@@ -1,4 +1,4 @@
-// The faults that cmake/RakNetPatches.cmake mends. Without the patches these tests hang, crash or fail.
+// The faults that the mends in cmake/raknet/ guard against. Without the patches these tests hang, crash or fail.
 
 #include "tests/heap/GuardedHeap.h"
 #include "tests/network/RawPeer.h"
@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kHigh = 1;
 constexpr int kReliable = 2;
-/// What one connection may hold in pieces that wait for others.
-constexpr std::size_t kMostWaitingBytes = 320'000'000;
 /// What a piece of one byte holds while it waits, with its record.
 constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + 1;
 
@@ -120,7 +118,7 @@ TEST_F(HostileDatagram, UnfinishedMessagesCannotPileUp)
 {
     Bytes fragments;
     for (int message = 0; message < 100; ++message)
-        fragments = Concatenated({fragments, Fragment(32768, message, 0)});
+        fragments = Concatenated({fragments, Fragment(kMostFragments, message, 0)});
     // Each that is opened takes two blocks.
     const std::size_t blocks = heap::CountAllocations([&] {
         stranger.SendData(fragments);
@@ -194,7 +192,7 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     client.OnClient("Send", {&client.PacketOf({2}), kHigh, kReliable});
     EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_1 0", "CUSTOM_2 0"}));
     EXPECT_TRUE(client.fired.empty());
-    EXPECT_LT(blocks, 500u); // 128 for datagrams that wait, and some that RakNet takes for other things
+    EXPECT_LT(blocks, kMostQueuedFromOneSender + 400u); // the datagrams that may wait, and what RakNet takes for others
 }
 
 } // namespace
