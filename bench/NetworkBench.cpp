@@ -1,5 +1,6 @@
 #include "bench/Benchmark.h"
 #include "demo/Scene.h"
+#include "demo/Waiting.h"
 #include "host/network/ClientEngine.h"
 #include "host/network/ServerEngine.h"
 #include "network/command/ClientCommand.h"
@@ -21,12 +22,10 @@ namespace {
 // Enough that a transfer spans several of the 10 ms for which RakNet's threads sleep.
 constexpr int kMessages = 5000;
 
-template <class Poll>
-void PollUntil(Poll poll)
+void PollUntil(const std::function<bool()>& poll)
 {
-    for (const ULONGLONG start = GetTickCount64(); !poll(); Sleep(1))
-        if (GetTickCount64() - start > 30'000)
-            throw std::runtime_error("the network benchmark's messages did not arrive");
+    if (!WaitUntil(poll))
+        throw std::runtime_error("the network benchmark's messages did not arrive");
 }
 
 /// A client that sends numbered messages to its server, with RakNet alone.

@@ -25,9 +25,12 @@ function(raknet_patch original copy)
         file(WRITE ${staging}/${source} "${text}")
     endforeach()
 
+    # Inside a work tree of git, `git apply` would take paths as the work tree's, and skip what it ignores. The ceiling
+    # keeps it from looking for one above the copy. Once applied, a diff must apply in reverse: else it did nothing.
     foreach(patch IN LISTS patches)
-        foreach(step --check "")
-            execute_process(COMMAND ${VOR_GIT} apply ${step} --whitespace=nowarn ${patch}
+        foreach(step --check "" "--check;--reverse")
+            execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${CMAKE_BINARY_DIR}/raknet
+                ${VOR_GIT} apply ${step} --whitespace=nowarn ${patch}
                 WORKING_DIRECTORY ${staging} RESULT_VARIABLE failure ERROR_VARIABLE why)
             if(failure)
                 cmake_path(GET patch FILENAME name)

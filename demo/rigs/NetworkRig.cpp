@@ -1,6 +1,7 @@
 #include "demo/rigs/NetworkRig.h"
 
 #include "debugwriter/command/WriterCommand.h"
+#include "demo/Waiting.h"
 #include "host/network/ClientEngine.h"
 #include "host/network/ServerEngine.h"
 #include "network/command/ClientCommand.h"
@@ -89,11 +90,8 @@ bool NetworkRig::Exchange()
 
 bool NetworkRig::Await(Vor_FloatChannel& value, float expected) const
 {
-    constexpr DWORD kPatience = 5000; // milliseconds
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < kPatience; Sleep(1)) {
+    return WaitUntil([&] {
         receive.Run();
-        if (value.GetFloat() == expected)
-            return true;
-    }
-    return false;
+        return value.GetFloat() == expected;
+    });
 }

@@ -9,8 +9,8 @@ public:
     /// Returns when the client has joined.
     NetworkRig(Scene& scene, Vor_MatrixChannel& sent, Vor_MatrixChannel& received);
 
-    /// Sends the matrix, and evaluates both engines until it has arrived or five seconds have passed. A real project
-    /// would not wait; we do, so that every run is the same.
+    /// Sends the matrix, and evaluates both engines until it has arrived, or until waiting counts as a hang. A real
+    /// project would not wait; we do, so that every run is the same.
     bool Exchange();
 
     Vor_FloatChannel& port;

@@ -175,6 +175,8 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     server.Await(1);
     client.Await(1);
     client.OnClient("Set Timeout Time", {2000});
+    // The stranger acknowledges nothing, and may take long to send its flood on a busy machine: it is not to be lost.
+    server.OnServer("Set Timeout Time", {0, static_cast<float>(2 * kPatience), &server.Id(stranger.Id())});
     Bytes messages; // which no handler takes
     for (int message = 0; message < 350; ++message)
         messages = Concatenated({messages, {0, 0, 8, 200}});

@@ -262,8 +262,12 @@ TEST_F(Loopback, ClientsThatKnockTogetherCannotPassTheLimit)
 
 TEST_F(Loopback, SilenceEndsAConnectionAfterItsTimeOut)
 {
+    // Without the short time-outs, nothing would end before a wait counts as a hang.
+    constexpr float kLongerThanPatience = 2 * kPatience;
+    server.OnServer("Set Timeout Time", {0, kLongerThanPatience, &server.Id()});
+    for (ClientNode* client : {&anna, &bert})
+        client->OnClient("Set Timeout Time", {kLongerThanPatience});
     JoinBoth();
-    const ULONGLONG start = GetTickCount64();
     server.OnServer("Set Timeout Time", {0, 500, &server.Id(bert.OwnId())});
     bert.OnClient("Disconnect", {0});
     EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 1"});
@@ -272,7 +276,6 @@ TEST_F(Loopback, SilenceEndsAConnectionAfterItsTimeOut)
     anna.OnClient("Set Timeout Time", {500});
     server.OnServer("Disconnect", {0, 0});
     EXPECT_EQ(anna.Await(1), Texts{"CONNECTION_LOST"});
-    EXPECT_LT(GetTickCount64() - start, 10'000u) << "which each would take otherwise";
 }
 
 TEST_F(Loopback, AnAttemptThatNobodyAnswersFails)

@@ -136,13 +136,11 @@ Node::~Node()
 
 bool Node::RunUntil(const std::function<bool()>& done)
 {
-    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 10'000; Sleep(1)) {
+    return WaitUntil([&] {
         for (Node* node : allNodes)
             node->networkEngine.CallChannel();
-        if (done())
-            return true;
-    }
-    return false;
+        return done();
+    });
 }
 
 Texts Node::Await(std::size_t count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo/Waiting.h"
 #include "network/command/ClientCommand.h"
 #include "network/command/PacketCommand.h"
 #include "network/command/ServerCommand.h"
@@ -55,7 +56,7 @@ public:
     Node& operator=(const Node&) = delete;
     ~Node();
 
-    /// Evaluates the engines of all nodes until `done`, for ten seconds at most.
+    /// Evaluates the engines of all nodes until `done`, or until waiting counts as a hang.
     static bool RunUntil(const std::function<bool()>& done);
     /// Runs until `count` triggers have fired, and takes them as "NEW_INCOMING_CONNECTION 0" or "CUSTOM_1 0": each
     /// with the player index, unless that is 65535.

@@ -5,6 +5,7 @@
 #include "debugwriter/writer/WriterChannel.h"
 #include "demo/Catalogue.h"
 #include "demo/Shapes.h"
+#include "demo/Waiting.h"
 #include "demo/rigs/FireRig.h"
 #include "demo/rigs/NetworkRig.h"
 #include "demo/rigs/VesselRig.h"
@@ -72,16 +73,13 @@ protected:
     /// The client may still be shaking hands with the server. Only the network engines are evaluated meanwhile.
     static bool AwaitConnection(Project& project)
     {
-        constexpr int kPatience = 5000; // milliseconds
         auto* client = FindChannel<Vor_RN_ClientEngine>(&project);
         auto* server = FindChannel<Vor_RN_ServerEngine>(&project);
-        for (int waited = 0; waited < kPatience; ++waited, Sleep(1)) {
+        return WaitUntil([&] {
             server->CallChannel();
             client->CallChannel();
-            if (client->rakClient && client->rakClient->IsConnected())
-                return true;
-        }
-        return false;
+            return client->rakClient && client->rakClient->IsConnected();
+        });
     }
 
     /// Loads the project, opens its device, evaluates every channel once to set it up and five times more to play,
