@@ -260,6 +260,30 @@ TEST_F(PhysicsTest, AStepMovesWaterAtOnceAndHeatAStepLaterAndAllocatesNothing)
     EXPECT_EQ(heap::CountAllocations(burnAndGoOut), 0u);
 }
 
+TEST_F(PhysicsTest, WaterSeepsBetweenTwoSubstancesAtTheSmallerConductionOfTheTwo)
+{
+    SUBSTANCEPARAMS& other = *manager.AtSubstance(1);
+    model.Ext_SpherePaintWithSubstance(1, 1, &other);
+    struct Case {
+        float conductionOfB, conductionOfTheEnds, soakOfB, soakOfTheEnds;
+        std::vector<float> soaks;
+    };
+    // b's two links are each crossed twice in a step, by 0.5 / s x 0.25 s = 0.125 each time.
+    const Case cases[] = {
+        {0.5f, 2, 10, 0, {0.25f, 9.5f, 0.25f}},
+        {2, 0.5f, 10, 0, {0.25f, 9.5f, 0.25f}},
+        {2, 0.5f, 0, 10, {9.75f, 0.5f, 9.75f}},
+    };
+    for (const Case& test : cases) {
+        other.soakConduction = test.conductionOfB;
+        stuff.soakConduction = test.conductionOfTheEnds;
+        a.soak = c.soak = test.soakOfTheEnds;
+        b.soak = test.soakOfB;
+        Step(0.25f);
+        EXPECT_THAT(Each(model, &HEATSPHEREPARAMS::soak), AreAbout(test.soaks)) << "case " << &test - cases;
+    }
+}
+
 TEST_F(PhysicsTest, TheSpheresThatADropTouchesShareItAndTakeNoMoreThanTheyCan)
 {
     stuff.soakCapacity = 2.5f;
