@@ -38,7 +38,7 @@ const Benchmark kScaling("form: a posted byte among 16 MB against among 1 MB", 1
     Scene scene;
     HttpListener server;
     // The pauses between the chunks would drown every other cost.
-    const ImportHook noPauses("Vor_SendPostData.dll", "kernel32.dll", "Sleep", &StayAwake);
+    const ImportHook noPauses("Vor_SendPostData.dll", "kernel32.dll", "Sleep", &Sleep, &StayAwake);
     Form large(scene, 16 * kMegabyte), small(scene, kMegabyte);
     const Costs costs = Compare([&] { large.SendTo(server); }, [&] { small.SendTo(server); });
     return Costs{costs.measured / (16 * kMegabyte), costs.reference / kMegabyte};

@@ -200,6 +200,12 @@ TEST_F(CommandTest, ASubstanceIsSetAndReadBackLinkForLink)
     EXPECT_THAT(Ask("substance :: get parameters", {9, &text}, 18),
                 ElementsAreArray({1, 2, 3, 7, 1, 6, 7, 8, 4, 0, 11, 12, 13, 14, 15, 16, 17, 18}));
     EXPECT_EQ(text.GetString(), name.substr(0, 127));
+
+    // Only a value above 0 makes a substance flammable.
+    for (const auto& [flag, shown] : {std::pair(0.0f, 0.0f), {0.001f, 1.0f}, {-1.0f, 0.0f}}) {
+        Run("substance :: set parameters", {9, NoLink{}, NoLink{}, NoLink{}, NoLink{}, NoLink{}, flag});
+        EXPECT_THAT(Ask("substance :: get parameters", {9, &text}, 5), ElementsAre(1, 2, 3, 7, shown)) << flag;
+    }
     Run("substance :: get parameters", {8, &text});
     EXPECT_STREQ(text.GetString(), "[unknown name]");
 }

@@ -95,8 +95,14 @@ protected:
         return IDOK;
     }
 
+    static HRESULT WINAPI RefuseToIntersect(ID3DXBaseMesh*, const V*, const V*, BOOL*, DWORD*, float*, float*, float*,
+                                            ID3DXBuffer**, DWORD*)
+    {
+        return E_NOTIMPL;
+    }
+
     static inline std::vector<std::string> shown;
-    const ImportHook hook{"Vor_FP_FireDataModel.dll", "user32.dll", "MessageBoxA", &Note};
+    const ImportHook hook{"Vor_FP_FireDataModel.dll", "user32.dll", "MessageBoxA", &MessageBoxA, &Note};
 };
 
 TEST_F(MessageBoxTest, RayMeshExplainsItsFailures)
@@ -106,8 +112,8 @@ TEST_F(MessageBoxTest, RayMeshExplainsItsFailures)
     float distance = 0.5f;
     EXPECT_EQ(CIntersections().RayMesh(&origin, &dir, nullptr, &hit, &distance), E_FAIL);
 
-    const ImportHook refusal(
-        "Vor_FP_FireDataModel.dll", "d3dx9_43.dll", "D3DXIntersect", +[] { return E_NOTIMPL; });
+    const ImportHook refusal("Vor_FP_FireDataModel.dll", "d3dx9_43.dll", "D3DXIntersect", &D3DXIntersect,
+                             &RefuseToIntersect);
     EXPECT_EQ(CIntersections().RayMesh(&origin, &dir, reinterpret_cast<ID3DXMesh*>(this), &hit, &distance), E_NOTIMPL);
     EXPECT_THAT(shown, ElementsAre("Error|CIntersections::RayMesh() - pMesh = NULL!",
                                    "Error|CIntersections::RayMesh() failed - intersection ray-mesh failed",

@@ -131,6 +131,10 @@ TEST_F(PhysicsTest, WhatLightsASphereAndWhatKeepsItFromLighting)
     const Attempt byHeat = [&] {
         Run("sphere :: touch with temperature", {&model, 0, a.temperature + 4, 0.9f, 0.25f});
     };
+    // As a project sets it, where only a value above 0 is flammable.
+    const auto setFlammable = [&](float flag) {
+        Run("substance :: set parameters", {0, NoLink{}, NoLink{}, NoLink{}, NoLink{}, NoLink{}, flag});
+    };
     const auto lights = [&](const Attempt& attempt, float temperature, float soakPhase = 0, float suffocation = 0) {
         SetState(model, 0, HSS_NEUTRAL);
         a.temperature = temperature;
@@ -150,9 +154,9 @@ TEST_F(PhysicsTest, WhatLightsASphereAndWhatKeepsItFromLighting)
         EXPECT_TRUE(lights(attempt, threshold + 0.25f, 0.49f));
         EXPECT_FALSE(lights(attempt, 500, 0.5f));
         EXPECT_EQ(lights(attempt, 500, 0, 1), threshold != 300);
-        stuff.flammable = 0;
+        setFlammable(0);
         EXPECT_FALSE(lights(attempt, 500));
-        stuff.flammable = 1;
+        setFlammable(1);
     }
     EXPECT_THAT(Burning(model), ElementsAre(1, 0));
 }
@@ -254,6 +258,30 @@ TEST_F(PhysicsTest, AStepMovesWaterAtOnceAndHeatAStepLaterAndAllocatesNothing)
         }
     };
     EXPECT_EQ(heap::CountAllocations(burnAndGoOut), 0u);
+}
+
+TEST_F(PhysicsTest, WaterSeepsBetweenTwoSubstancesAtTheSmallerConductionOfTheTwo)
+{
+    SUBSTANCEPARAMS& other = *manager.AtSubstance(1);
+    model.Ext_SpherePaintWithSubstance(1, 1, &other);
+    struct Case {
+        float conductionOfB, conductionOfTheEnds, soakOfB, soakOfTheEnds;
+        std::vector<float> soaks;
+    };
+    // b's two links are each crossed twice in a step, by 0.5 / s x 0.25 s = 0.125 each time.
+    const Case cases[] = {
+        {0.5f, 2, 10, 0, {0.25f, 9.5f, 0.25f}},
+        {2, 0.5f, 10, 0, {0.25f, 9.5f, 0.25f}},
+        {2, 0.5f, 0, 10, {9.75f, 0.5f, 9.75f}},
+    };
+    for (const Case& test : cases) {
+        other.soakConduction = test.conductionOfB;
+        stuff.soakConduction = test.conductionOfTheEnds;
+        a.soak = c.soak = test.soakOfTheEnds;
+        b.soak = test.soakOfB;
+        Step(0.25f);
+        EXPECT_THAT(Each(model, &HEATSPHEREPARAMS::soak), AreAbout(test.soaks)) << "case " << &test - cases;
+    }
 }
 
 TEST_F(PhysicsTest, TheSpheresThatADropTouchesShareItAndTakeNoMoreThanTheyCan)

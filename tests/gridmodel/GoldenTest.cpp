@@ -443,9 +443,10 @@ private:
         }
     }
 
-    const ImportHook draws{kLibrary, "msvcrt.dll", "rand", &Draw};
+    const ImportHook draws{kLibrary, "msvcrt.dll", "rand", &std::rand, &Draw};
     const ImportHook requests{kLibrary, "Vor_ParticleManager.dll",
-                              "_ZN19EPM_NormalParticles11AddParticleER17ADDPARTICLE_INPUT", &Keep};
+                              "_ZN19EPM_NormalParticles11AddParticleER17ADDPARTICLE_INPUT",
+                              &EPM_NormalParticles::AddParticle, &Keep};
     Vor_OceanStateCommand& ocean = Add<Vor_OceanStateCommand>();
     MeshCollisionObject& ramp = Add<MeshCollisionObject>(); // just under the sea
     Vor_FloatChannel &frameTime = Float(), &seaLevel = Float();

@@ -13,7 +13,7 @@ int Fixed()
 
 } // namespace
 
-FixedRand::FixedRand(const char* library, float share) : hook(library, "msvcrt.dll", "rand", &Fixed)
+FixedRand::FixedRand(const char* library, float share) : hook(library, "msvcrt.dll", "rand", &std::rand, &Fixed)
 {
     fixedValue = static_cast<int>(share * RAND_MAX);
 }

@@ -58,6 +58,9 @@ int MayStop(const std::map<std::string, LiveScene::Activities>& table, const std
     return found == table.end() ? LiveScene::kNothing : found->second;
 }
 
+/// Stands in for `Sleep` in the form channel, whose pauses between chunks would only slow the sweep down.
+void WINAPI StayAwake(DWORD /*milliseconds*/) {}
+
 /// A channel on a link, with the value that it normally has.
 struct Child {
     /// Gives every number in it that value.
@@ -269,7 +272,7 @@ protected:
     WindowDevice& deviceChannel = OpenDevice(64, 64);
     IDirect3DDevice9* device = deviceChannel.GetDevice();
     HttpListener webServer;
-    const ImportHook noPauses{"Vor_SendPostData.dll", "kernel32.dll", "Sleep", +[](DWORD) {}};
+    const ImportHook noPauses{"Vor_SendPostData.dll", "kernel32.dll", "Sleep", &Sleep, &StayAwake};
 };
 
 TEST_P(SweepTest, NoInputCrashesAModeOrStopsTheScene)

@@ -122,14 +122,14 @@ private:
     std::string failingStep;
     DWORD failure = 0;
     const ImportHook hooks[9] = {
-        {kPlugin, "wininet.dll", "InternetOpenA", &OpenSession},
-        {kPlugin, "wininet.dll", "InternetConnectA", &Connect},
-        {kPlugin, "wininet.dll", "HttpOpenRequestA", &OpenRequest},
-        {kPlugin, "wininet.dll", "HttpSendRequestExA", &SendHeader},
-        {kPlugin, "wininet.dll", "InternetWriteFile", &Write},
-        {kPlugin, "wininet.dll", "HttpEndRequestA", &EndRequest},
-        {kPlugin, "wininet.dll", "HttpQueryInfoA", &QueryStatus},
-        {kPlugin, "wininet.dll", "InternetCloseHandle", &Close},
-        {kPlugin, "kernel32.dll", "Sleep", &Pause},
+        {kPlugin, "wininet.dll", "InternetOpenA", &InternetOpenA, &OpenSession},
+        {kPlugin, "wininet.dll", "InternetConnectA", &InternetConnectA, &Connect},
+        {kPlugin, "wininet.dll", "HttpOpenRequestA", &HttpOpenRequestA, &OpenRequest},
+        {kPlugin, "wininet.dll", "HttpSendRequestExA", &HttpSendRequestExA, &SendHeader},
+        {kPlugin, "wininet.dll", "InternetWriteFile", &InternetWriteFile, &Write},
+        {kPlugin, "wininet.dll", "HttpEndRequestA", &HttpEndRequestA, &EndRequest},
+        {kPlugin, "wininet.dll", "HttpQueryInfoA", &HttpQueryInfoA, &QueryStatus},
+        {kPlugin, "wininet.dll", "InternetCloseHandle", &InternetCloseHandle, &Close},
+        {kPlugin, "kernel32.dll", "Sleep", &Sleep, &Pause},
     };
 };
