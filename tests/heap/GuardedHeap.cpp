@@ -47,8 +47,16 @@ struct Span {
 
 std::atomic<std::size_t> allocationCount = 0;
 std::atomic<std::size_t> liveBlockCount = 0;
-std::atomic<std::size_t> firstRefused = SIZE_MAX;
 std::atomic<std::size_t> largestRequest = 0;
+
+/// What the calling thread has asked for, and from which of its allocations on it is refused.
+struct ThreadAllocations {
+    std::size_t count = 0;
+    std::size_t firstRefused = SIZE_MAX;
+    std::size_t refused = 0;
+};
+
+thread_local ThreadAllocations thisThread;
 
 constexpr std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
@@ -145,7 +153,13 @@ void* Allocate(std::size_t size)
     for (std::size_t largest = largestRequest; size > largest;)
         if (largestRequest.compare_exchange_weak(largest, size))
             break;
-    if (allocationCount++ >= firstRefused || size > kLargestBlock)
+    ++allocationCount;
+    ThreadAllocations& thread = thisThread;
+    if (thread.count++ >= thread.firstRefused) {
+        ++thread.refused;
+        return nullptr;
+    }
+    if (size > kLargestBlock)
         return nullptr;
     const std::size_t committed = CommittedSize(size);
     BYTE* pages = Addresses().Take(SpanPages(size));
@@ -184,6 +198,11 @@ void Free(void* block)
 
 std::size_t AllocationCount()
 {
+    return thisThread.count;
+}
+
+std::size_t AllocationCountOfAllThreads()
+{
     return allocationCount;
 }
 
@@ -198,13 +217,20 @@ std::size_t TakeLargestRequest()
 }
 
 Shortage::Shortage(std::size_t granted)
+    : outerFirstRefused_(thisThread.firstRefused), refusedBefore_(thisThread.refused)
 {
-    firstRefused = allocationCount + granted;
+    const std::size_t count = thisThread.count;
+    thisThread.firstRefused = std::min(outerFirstRefused_, granted > SIZE_MAX - count ? SIZE_MAX : count + granted);
 }
 
 Shortage::~Shortage()
 {
-    firstRefused = SIZE_MAX;
+    thisThread.firstRefused = outerFirstRefused_;
+}
+
+std::size_t Shortage::Refused() const
+{
+    return thisThread.refused - refusedBefore_;
 }
 
 } // namespace heap

@@ -190,13 +190,16 @@ TEST_F(NetworkCommands, ABanThatRunsOutOfMemoryEitherHoldsOrStopsTheServerForGoo
         const float server = static_cast<float>(granted);
         OnServer("Add Server");
         CommandChannel& ban = Command<Vor_RN_GenericServerCommand>("Add To Ban List", {server, "10.0.0.1"});
+        std::size_t refused = 0;
         {
             const heap::Shortage shortage(granted);
             ban.CallChannel();
+            refused = shortage.Refused();
         }
         OnServer("Add To Ban List", {server, "10.0.0.2"});
         held = AskServer("Is Banned?", {server, "10.0.0.1"}) == 1;
         if (!held) {
+            EXPECT_GT(refused, 0u) << granted;
             EXPECT_EQ(AskServer("Is Banned?", {server, "10.0.0.2"}), 0) << granted;
             EXPECT_EQ(AskServer("Start", {server, 8, 0, FreePort()}), 0) << granted;
         }

@@ -119,8 +119,8 @@ TEST_F(HostileDatagram, UnfinishedMessagesCannotPileUp)
     Bytes fragments;
     for (int message = 0; message < 100; ++message)
         fragments = Concatenated({fragments, Fragment(kMostFragments, message, 0)});
-    // Each that is opened takes two blocks.
-    const std::size_t blocks = heap::CountAllocations([&] {
+    // Each that is opened takes two blocks, on RakNet's thread.
+    const std::size_t blocks = heap::CountAllocationsOfAllThreads([&] {
         stranger.SendData(fragments);
         EXPECT_TRUE(StillServes());
     });
@@ -186,8 +186,9 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
         datagram = stranger.Numbered(messages);
 
     client.OnClient("Send", {&client.PacketOf({1}), kHigh, kReliable});
-    // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken that in.
-    const std::size_t blocks = heap::CountAllocations([&] {
+    // RakNet's thread queues each datagram in a block of its own, and keeps the block for another once it has taken
+    // that in.
+    const std::size_t blocks = heap::CountAllocationsOfAllThreads([&] {
         for (const Bytes& datagram : flood)
             stranger.SendDatagram(datagram);
     });
