@@ -25,9 +25,13 @@ function(raknet_patch original copy)
         file(WRITE ${staging}/${source} "${text}")
     endforeach()
 
+    # Inside a work tree, git apply takes the paths in a diff from the tree's top and skips those outside the current
+    # folder without a word, and our build folders lie in one. So git must not look above the copy.
     foreach(patch IN LISTS patches)
         foreach(step --check "")
-            execute_process(COMMAND ${VOR_GIT} apply ${step} --whitespace=nowarn ${patch}
+            execute_process(
+                COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${CMAKE_BINARY_DIR}/raknet
+                    ${VOR_GIT} apply ${step} --whitespace=nowarn ${patch}
                 WORKING_DIRECTORY ${staging} RESULT_VARIABLE failure ERROR_VARIABLE why)
             if(failure)
                 cmake_path(GET patch FILENAME name)
