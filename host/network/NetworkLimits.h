@@ -27,11 +27,15 @@ inline constexpr unsigned kMostMessagesPerEvaluation = 4096;
 /// either, the connection ends.
 inline constexpr std::uint64_t kMostBytesForProject = 2 * kMaxMessageSize;
 inline constexpr unsigned kMostMessagesForProject = 32 * kMostMessagesPerEvaluation;
-/// Bytes that what waits to be sent to one connection or to be acknowledged by it may hold, with their records: four of
-/// the largest messages in the smallest datagrams. Past it, the connection ends.
+/// Bytes that what waits to be sent to one connection or to be acknowledged by it may hold, with their records: two of
+/// the largest messages even in the smallest datagrams, where each has 30,800 fragments. Past it, the connection ends.
 inline constexpr std::uint64_t kMostUnacknowledgedBytes = 4 * kMaxMessageSize;
 /// Bytes that a server or a client may hold for all its connections together: what waits on them, what waits for the
 /// project and what waits to be sent or acknowledged. Past it, the connection that holds the most ends.
+///
+/// A 32-bit process has 2 GB, of which the engine, its device, Wine and the DLLs take about half, and a project may run
+/// a server and a client in one process, as the demo does: each may have a fifth. That is more than one connection may
+/// make wait, so that its own bound ends a lone hoarder first.
 inline constexpr std::uint64_t kMostHeldBytes = 25 * kMaxMessageSize;
 
 /// Microseconds that RakNet's updating thread spends on taking in datagrams before it turns to its connections.
