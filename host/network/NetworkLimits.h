@@ -15,6 +15,28 @@ inline constexpr std::uint32_t kMostFragments = 32'768;
 inline constexpr std::uint32_t kMostOpenFragments = 8 * kMostFragments;
 /// Bytes that fragments and messages which wait for others may hold on one connection, with their records.
 inline constexpr std::uint64_t kMostWaitingBytes = 20ull * kMaxMessageSize;
+/// What each piece that RakNet holds takes beyond its record and its bytes, and counts as such: the heap's header and
+/// rounding of its bytes (24 bytes on x86, 48 on x64), and its entries in RakNet's lists, which grow by doubling, and
+/// pools. Pieces of one byte were measured to take 100 bytes more on x86 and 125 on x64.
+inline constexpr std::uint64_t kBookkeepingBytes = 112;
+
+/// Messages that one evaluation of a network engine hands out at most: one for each seat that a server can have.
+inline constexpr unsigned kMostMessagesPerEvaluation = 4096;
+/// Bytes that the messages of one connection which wait for the project may hold, with their records, and how many they
+/// may be: two of the largest, or as many small ones as 32 evaluations hand out, a second at 30 frames a second. Past
+/// either, the connection ends.
+inline constexpr std::uint64_t kMostBytesForProject = 2 * kMaxMessageSize;
+inline constexpr unsigned kMostMessagesForProject = 32 * kMostMessagesPerEvaluation;
+/// Bytes that what waits to be sent to one connection or to be acknowledged by it may hold, with their records: two of
+/// the largest messages even in the smallest datagrams, where each has 30,800 fragments. Past it, the connection ends.
+inline constexpr std::uint64_t kMostUnacknowledgedBytes = 4 * kMaxMessageSize;
+/// Bytes that a server or a client may hold for all its connections together: what waits on them, what waits for the
+/// project and what waits to be sent or acknowledged. Past it, the connection that holds the most ends.
+///
+/// A 32-bit process has 2 GB, of which the engine, its device, Wine and the DLLs take about half, and a project may run
+/// a server and a client in one process, as the demo does: each may have a fifth. That is more than one connection may
+/// make wait, so that its own bound ends a lone hoarder first.
+inline constexpr std::uint64_t kMostHeldBytes = 25 * kMaxMessageSize;
 
 /// Microseconds that RakNet's updating thread spends on taking in datagrams before it turns to its connections.
 inline constexpr std::uint64_t kMostHandlingTime = 10'000;

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #ifdef ZentileNet_EXPORTS
@@ -33,7 +34,8 @@ public:
     NetworkPeer& operator=(const NetworkPeer&) = delete;
     virtual ~NetworkPeer();
 
-    /// Passes on the messages that are waiting now. `handle` may do anything to the peer but destroy it.
+    /// Passes on the messages that are waiting now, up to `kMostMessagesPerEvaluation` of RakNet's; the others wait for
+    /// the next call, in their order. `handle` may do anything to the peer but destroy it.
     void Deliver(const std::function<void(Packet&)>& handle);
 
     /// A ping every five seconds keeps time stamps true while the two clocks drift.
@@ -70,20 +72,31 @@ protected:
     virtual std::optional<PlayerIndex> Admit(PlayerID sender) const = 0;
     /// RakNet has made, refused or lost a connection.
     virtual void OnConnectionEvent(PlayerID remote, MessageId event) = 0;
+    /// The peer was closed or wrecked. Called by the destructor too, where it is only this class's.
+    virtual void ForgetPlayers();
     /// Comes from an admitted sender, and is unchecked otherwise.
     virtual void OnNotice(PlayerID sender, const Notice& notice) = 0;
 
-    /// Runs `call` on RakNet, and false if RakNet ran out of memory in it, now or before.
+    /// Runs `call` on RakNet's peer, and false if RakNet ran out of memory in it, now or before.
     ///
     /// RakNet is not safe against a lack of memory: it may keep a lock that its threads wait for, or a count that no
-    /// longer fits its array, or free a block that it will free again. So a peer where that happened is left alone from
-    /// then on, and is never stopped or destroyed.
+    /// longer fits its array, or free a block that it will free again. So a peer where that happened is wrecked: no
+    /// call reaches it any more, and it is never stopped or destroyed. It forgets its players.
     template <class Call>
     bool CallRakNet(Call call)
     {
-        isWrecked = isWrecked || !TryAllocating(call);
+        isWrecked = isWrecked || !TryAllocating([&] { call(*peer); });
         return !isWrecked;
     }
+    /// For a call that only reads, which allocates nothing.
+    template <class Query>
+    bool CallRakNet(Query query) const
+    {
+        if (!isWrecked)
+            query(std::as_const(*peer));
+        return !isWrecked;
+    }
+    bool IsWrecked() const { return isWrecked; }
 
     bool Open(unsigned connections, unsigned short port, const char* hostAddress);
     /// Takes leave of all for up to `blockDuration` milliseconds, and forgets the players and the waiting messages.
@@ -100,17 +113,16 @@ protected:
     /// With `UnassignedPlayerID`, the sum over all connections. Valid until the next call.
     RakNet::RakNetStatistics* Statistics(PlayerID remote);
 
-    /// -1 for a stranger.
+    /// -1 for a stranger, and for all once the peer is wrecked.
     int IndexOf(PlayerID id) const;
-    /// Null for a stranger.
+    /// Null for a stranger, and for all once the peer is wrecked.
     StaticData* DataOf(PlayerID id);
     /// Leaves a block that is missing, or that the bytes do not fit into, as it is.
     static void Store(StaticData* block, const char* data, int length);
     /// A stream over `block`, valid until the next call or change; null for null.
     RakNet::BitStream* View(StaticData* block);
 
-    RakNet::RakPeerInterface* peer;
-    std::map<PlayerID, Player> players; // a client keeps the others here
+    std::map<PlayerID, Player> players; // a client keeps the others here; outdated while a wrecked peer delivers
     StaticData serverData;
 
 private:
@@ -124,6 +136,7 @@ private:
     bool Unwrap(const RakNet::Packet& received, Message& message);
     bool SendParts(PlayerID receiver, Bytes header, Bytes body, Delivery delivery);
 
+    RakNet::RakPeerInterface* peer;
     std::vector<Notice> announcements;
     std::optional<RakNet::BitStream> view;
     RakNet::RakNetStatistics statistics{};

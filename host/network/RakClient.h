@@ -54,6 +54,7 @@ private:
     std::optional<PlayerIndex> Admit(PlayerID sender) const override;
     void OnConnectionEvent(PlayerID remote, MessageId event) override;
     void OnNotice(PlayerID sender, const Notice& notice) override;
+    void ForgetPlayers() override;
 
     void OnAnswer(const Notice& answer);
     void ForgetServer();

@@ -65,6 +65,7 @@ private:
     std::optional<PlayerIndex> Admit(PlayerID sender) const override;
     void OnConnectionEvent(PlayerID remote, MessageId event) override;
     void OnNotice(PlayerID sender, const Notice& notice) override;
+    void ForgetPlayers() override;
 
     void Seat(PlayerID newcomer);
     void Unseat(PlayerID id, MessageId reason);

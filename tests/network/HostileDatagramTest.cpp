@@ -4,13 +4,14 @@
 #include "tests/network/RawPeer.h"
 
 #include <InternalPacket.h>
+#include <MessageIdentifiers.h>
 
 namespace {
 
 constexpr int kHigh = 1;
 constexpr int kReliable = 2;
-/// What a piece of one byte holds while it waits, with its record.
-constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + 1;
+/// What a piece of one byte holds while it waits, with its record and the bookkeeping of both.
+constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + kBookkeepingBytes + 1;
 
 Bytes Fragment(std::uint32_t count, int message, std::uint32_t index, const Bytes& content = {134}, int bits = 0)
 {
@@ -177,9 +178,9 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     client.OnClient("Set Timeout Time", {2000});
     // The stranger acknowledges nothing, and may take long to send its flood on a busy machine: it is not to be lost.
     server.OnServer("Set Timeout Time", {0, static_cast<float>(2 * kPatience), &server.Id(stranger.Id())});
-    Bytes messages; // which no handler takes
+    Bytes messages; // which RakNet takes for itself, so that none waits for the project
     for (int message = 0; message < 350; ++message)
-        messages = Concatenated({messages, {0, 0, 8, 200}});
+        messages = Concatenated({messages, {0, 0, 8, ID_DETECT_LOST_CONNECTIONS}});
 
     std::vector<Bytes> flood(20'000);
     for (Bytes& datagram : flood)

@@ -39,7 +39,9 @@ void PrintTo(PlayerID id, std::ostream* out)
 
 NetworkScene::NetworkScene()
 {
-    Require(GetEngine().GetRegistry().LoadPlugin(BesideProgram("network_tests.exe")));
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    Require(GetEngine().GetRegistry().LoadPlugin(program));
 }
 
 Hx4_Channel& NetworkScene::Trigger(std::function<void()> action)

@@ -14,6 +14,7 @@
 #include <MessageIdentifiers.h>
 #include <RakPeerInterface.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,8 +63,7 @@ NetworkPeer::NetworkPeer() : peer(RakNet::RakPeerInterface::GetInstance()) {}
 NetworkPeer::~NetworkPeer()
 {
     Close(kFarewellTime, 0);
-    if (!isWrecked)
-        RakNet::RakPeerInterface::DestroyInstance(peer);
+    CallRakNet([](RakNet::RakPeerInterface& rakNet) { RakNet::RakPeerInterface::DestroyInstance(&rakNet); });
 }
 
 void NetworkPeer::Deliver(const std::function<void(Packet&)>& handle)
@@ -74,26 +74,36 @@ void NetworkPeer::Deliver(const std::function<void(Packet&)>& handle)
         handle(packet);
     };
 
-    // The bytes are copied because a trigger may close the peer, which frees all that RakNet has handed out.
+    // What arrives meanwhile waits for the next call, and so does what lies beyond the bound, so that no sender can
+    // keep a frame from ending.
+    unsigned left = 0;
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) {
+        left = std::min(rakNet.GetReceiveBufferSize(), kMostMessagesPerEvaluation);
+    });
+    // The bytes are copied because a trigger may close the peer, which frees all that RakNet has handed out. Any call
+    // here may wreck the peer, after which it hands out nothing more.
     Message message;
-    // What arrives meanwhile waits for the next call, so that no sender can keep a frame from ending.
-    for (unsigned left = isWrecked ? 0 : peer->GetReceiveBufferSize();; --left) {
-        while (!announcements.empty()) {
+    for (;; --left) {
+        while (!isWrecked && !announcements.empty()) {
             const Notice next = announcements.front();
             announcements.erase(announcements.begin());
             auto id = static_cast<unsigned char>(next.id);
             hand(next.subject, next.index, {&id, 1});
         }
 
-        RakNet::Packet* received = left > 0 ? peer->Receive() : nullptr;
-        if (!received)
-            return;
+        RakNet::Packet* received = nullptr;
+        if (left == 0 || !CallRakNet([&](RakNet::RakPeerInterface& rakNet) { received = rakNet.Receive(); }) ||
+            !received)
+            break;
         bool isForProject = false;
         TryAllocating([&] { isForProject = Unwrap(*received, message); });
-        peer->DeallocatePacket(received);
+        if (!CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.DeallocatePacket(received); }))
+            break;
         if (isForProject)
             hand(message.playerId, message.playerIndex, message.bytes);
     }
+    if (isWrecked)
+        ForgetPlayers();
 }
 
 bool NetworkPeer::Unwrap(const RakNet::Packet& received, Message& message)
@@ -123,7 +133,9 @@ bool NetworkPeer::Unwrap(const RakNet::Packet& received, Message& message)
     if (message.bytes.size() >= kTimeStampSize && MessageId{message.bytes[0]} == MessageId::kTimeStamp) {
         std::uint32_t time = 0;
         std::memcpy(&time, &message.bytes[1], sizeof(time));
-        time -= static_cast<std::uint32_t>(peer->GetClockDifferential(received.systemAddress));
+        CallRakNet([&](RakNet::RakPeerInterface& rakNet) {
+            time -= static_cast<std::uint32_t>(rakNet.GetClockDifferential(received.systemAddress));
+        });
         std::memcpy(&message.bytes[1], &time, sizeof(time));
     }
     return true;
@@ -132,13 +144,13 @@ bool NetworkPeer::Unwrap(const RakNet::Packet& received, Message& message)
 void NetworkPeer::StartOccasionalPing()
 {
     occasionalPing = true;
-    peer->SetOccasionalPing(true);
+    CallRakNet([](RakNet::RakPeerInterface& rakNet) { rakNet.SetOccasionalPing(true); });
 }
 
 void NetworkPeer::StopOccasionalPing()
 {
     occasionalPing = false;
-    peer->SetOccasionalPing(false);
+    CallRakNet([](RakNet::RakPeerInterface& rakNet) { rakNet.SetOccasionalPing(false); });
 }
 
 bool NetworkPeer::Open(unsigned connections, unsigned short port, const char* hostAddress)
@@ -147,20 +159,29 @@ bool NetworkPeer::Open(unsigned connections, unsigned short port, const char* ho
         return false;
     RakNet::SocketDescriptor socket(port, hostAddress);
     bool started = false;
-    return CallRakNet([&] { started = peer->Startup(connections, &socket, 1) == RakNet::RAKNET_STARTED; }) && started;
+    return CallRakNet([&](RakNet::RakPeerInterface& rakNet) {
+               started = rakNet.Startup(connections, &socket, 1) == RakNet::RAKNET_STARTED;
+           }) &&
+           started;
 }
 
 void NetworkPeer::Close(unsigned blockDuration, unsigned char orderingChannel)
 {
     if (IsOpen())
-        CallRakNet([&] { peer->Shutdown(blockDuration, orderingChannel); });
+        CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.Shutdown(blockDuration, orderingChannel); });
+    ForgetPlayers();
+}
+
+void NetworkPeer::ForgetPlayers()
+{
     players.clear();
     announcements.clear();
 }
 
 bool NetworkPeer::IsOpen() const
 {
-    return !isWrecked && peer->IsActive();
+    bool isActive = false;
+    return CallRakNet([&](const RakNet::RakPeerInterface& rakNet) { isActive = rakNet.IsActive(); }) && isActive;
 }
 
 bool NetworkPeer::SendTo(PlayerID receiver, const RakNet::BitStream* message, Delivery delivery)
@@ -184,9 +205,9 @@ bool NetworkPeer::SendParts(PlayerID receiver, Bytes header, Bytes body, Deliver
     const char* parts[] = {reinterpret_cast<const char*>(header.data()), reinterpret_cast<const char*>(body.data())};
     const int lengths[] = {static_cast<int>(header.size()), static_cast<int>(body.size())};
     bool queued = false;
-    return CallRakNet([&] {
-               queued = peer->SendList(parts, lengths, 2, delivery.priority, delivery.reliability,
-                                       delivery.orderingChannel, ToAddress(receiver), false) != 0;
+    return CallRakNet([&](RakNet::RakPeerInterface& rakNet) {
+               queued = rakNet.SendList(parts, lengths, 2, delivery.priority, delivery.reliability,
+                                        delivery.orderingChannel, ToAddress(receiver), false) != 0;
            }) &&
            queued;
 }
@@ -198,8 +219,7 @@ void NetworkPeer::Announce(MessageId id, PlayerID subject, PlayerIndex index)
 
 void NetworkPeer::SetTimeout(unsigned milliseconds, PlayerID remote)
 {
-    if (!isWrecked)
-        peer->SetTimeoutTime(milliseconds, ToAddress(remote));
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.SetTimeoutTime(milliseconds, ToAddress(remote)); });
 }
 
 RakNet::RakNetStatistics* NetworkPeer::Statistics(PlayerID remote)
@@ -207,19 +227,23 @@ RakNet::RakNetStatistics* NetworkPeer::Statistics(PlayerID remote)
     // The sum over no connections leaves the record untouched.
     statistics = {};
     statistics.connectionStartTime = RakNet::GetTimeUS();
-    return IsOpen() ? peer->GetStatistics(ToAddress(remote), &statistics) : nullptr;
+    RakNet::RakNetStatistics* found = nullptr;
+    if (IsOpen())
+        CallRakNet(
+            [&](RakNet::RakPeerInterface& rakNet) { found = rakNet.GetStatistics(ToAddress(remote), &statistics); });
+    return found;
 }
 
 int NetworkPeer::IndexOf(PlayerID id) const
 {
     const auto player = players.find(id);
-    return player == players.end() ? -1 : player->second.index;
+    return player == players.end() || isWrecked ? -1 : player->second.index;
 }
 
 NetworkPeer::StaticData* NetworkPeer::DataOf(PlayerID id)
 {
     const auto player = players.find(id);
-    return player == players.end() ? nullptr : &player->second.data;
+    return player == players.end() || isWrecked ? nullptr : &player->second.data;
 }
 
 void NetworkPeer::Store(StaticData* block, const char* data, int length)

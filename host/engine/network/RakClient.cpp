@@ -43,8 +43,8 @@ bool RakClient::Connect(const char* host, unsigned short serverPort, unsigned sh
     Disconnect(kFarewellTime, 0);
     if (!Open(1, clientPort, nullptr))
         return false;
-    CallRakNet([&] {
-        if (peer->Connect(DottedAddress(server).data(), serverPort, nullptr, 0) == RakNet::CONNECTION_ATTEMPT_STARTED)
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) {
+        if (rakNet.Connect(DottedAddress(server).data(), serverPort, nullptr, 0) == RakNet::CONNECTION_ATTEMPT_STARTED)
             serverId = server;
     });
     requestedPort = clientPort;
@@ -54,6 +54,11 @@ bool RakClient::Connect(const char* host, unsigned short serverPort, unsigned sh
 void RakClient::Disconnect(unsigned blockDuration, unsigned char orderingChannel)
 {
     Close(blockDuration, orderingChannel);
+}
+
+void RakClient::ForgetPlayers()
+{
+    NetworkPeer::ForgetPlayers();
     ForgetServer();
 }
 

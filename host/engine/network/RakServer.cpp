@@ -27,13 +27,18 @@ bool RakServerInterface::Start(unsigned short allowedPlayers, unsigned, int, uns
     const unsigned short seatCount = std::min(allowedPlayers, kMaxPlayers);
     if (IsOpen() || seatCount == 0 || !TryAllocating([&] { seats.assign(seatCount, UnassignedPlayerID); }))
         return false;
-    peer->SetMaximumIncomingConnections(seatCount);
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.SetMaximumIncomingConnections(seatCount); });
     return Open(seatCount + kSpareConnections, port, hostAddress);
 }
 
 void RakServerInterface::Disconnect(unsigned blockDuration, unsigned char orderingChannel)
 {
     Close(blockDuration, orderingChannel);
+}
+
+void RakServerInterface::ForgetPlayers()
+{
+    NetworkPeer::ForgetPlayers();
     seats.clear();
 }
 
@@ -44,29 +49,37 @@ bool RakServerInterface::IsServerActive() const
 
 PlayerID RakServerInterface::GetInternalID() const
 {
-    return IsOpen() ? ToPlayerID(peer->GetInternalID()) : UnassignedPlayerID;
+    PlayerID id = UnassignedPlayerID;
+    if (IsOpen())
+        CallRakNet([&](const RakNet::RakPeerInterface& rakNet) { id = ToPlayerID(rakNet.GetInternalID()); });
+    return id;
 }
 
 // ---- Players
 
 unsigned short RakServerInterface::GetAllowedPlayers() const
 {
-    return static_cast<unsigned short>(peer->GetMaximumIncomingConnections());
+    unsigned short count = 0;
+    CallRakNet([&](const RakNet::RakPeerInterface& rakNet) {
+        count = static_cast<unsigned short>(rakNet.GetMaximumIncomingConnections());
+    });
+    return count;
 }
 
 void RakServerInterface::SetAllowedPlayers(unsigned short count)
 {
-    peer->SetMaximumIncomingConnections(IsOpen() ? std::min(count, static_cast<unsigned short>(seats.size())) : count);
+    const unsigned short allowed = IsOpen() ? std::min(count, static_cast<unsigned short>(seats.size())) : count;
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.SetMaximumIncomingConnections(allowed); });
 }
 
 unsigned short RakServerInterface::GetConnectedPlayers() const
 {
-    return static_cast<unsigned short>(players.size());
+    return IsWrecked() ? 0 : static_cast<unsigned short>(players.size());
 }
 
 bool RakServerInterface::IsActivePlayerID(PlayerID id) const
 {
-    return players.contains(id);
+    return !IsWrecked() && players.contains(id);
 }
 
 int RakServerInterface::GetIndexFromPlayerID(PlayerID id) const
@@ -76,7 +89,7 @@ int RakServerInterface::GetIndexFromPlayerID(PlayerID id) const
 
 PlayerID RakServerInterface::GetPlayerIDFromIndex(int index) const
 {
-    return index >= 0 && index < std::ssize(seats) ? seats[index] : UnassignedPlayerID;
+    return index >= 0 && index < std::ssize(seats) && !IsWrecked() ? seats[index] : UnassignedPlayerID;
 }
 
 void RakServerInterface::SetTimeoutTime(unsigned time, PlayerID id)
@@ -86,11 +99,11 @@ void RakServerInterface::SetTimeoutTime(unsigned time, PlayerID id)
 
 void RakServerInterface::Kick(PlayerID id)
 {
-    if (!players.contains(id))
+    if (!IsActivePlayerID(id))
         return;
     // RakNet waits for the player to confirm, which an unwilling one never does.
     Unseat(id, MessageId::kDisconnectionNotification);
-    CallRakNet([&] { peer->CloseConnection(ToAddress(id), true); });
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.CloseConnection(ToAddress(id), true); });
 }
 
 std::optional<PlayerIndex> RakServerInterface::Admit(PlayerID sender) const
@@ -113,7 +126,7 @@ void RakServerInterface::Seat(PlayerID newcomer)
     const auto seat = std::ranges::find(seats, UnassignedPlayerID);
     if (seat == seats.end() || players.size() >= GetAllowedPlayers()) {
         Tell(newcomer, {MessageId::kNoFreeIncomingConnections});
-        peer->CloseConnection(ToAddress(newcomer), true);
+        CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.CloseConnection(ToAddress(newcomer), true); });
         return;
     }
     const auto index = static_cast<PlayerIndex>(seat - seats.begin());
@@ -150,23 +163,23 @@ void RakServerInterface::Unseat(PlayerID id, MessageId reason)
 
 void RakServerInterface::AddToBanList(const char* address)
 {
-    CallRakNet([&] { peer->AddToBanList(address); });
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.AddToBanList(address); });
 }
 
 void RakServerInterface::RemoveFromBanList(const char* address)
 {
-    CallRakNet([&] { peer->RemoveFromBanList(address); });
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) { rakNet.RemoveFromBanList(address); });
 }
 
 void RakServerInterface::ClearBanList()
 {
-    CallRakNet([&] { peer->ClearBanList(); });
+    CallRakNet([](RakNet::RakPeerInterface& rakNet) { rakNet.ClearBanList(); });
 }
 
 bool RakServerInterface::IsBanned(const char* address)
 {
     bool banned = false;
-    return CallRakNet([&] { banned = peer->IsBanned(address); }) && banned;
+    return CallRakNet([&](RakNet::RakPeerInterface& rakNet) { banned = rakNet.IsBanned(address); }) && banned;
 }
 
 // ---- Sending
@@ -176,7 +189,7 @@ bool RakServerInterface::Send(const RakNet::BitStream* message, PacketPriority p
 {
     const Delivery delivery{priority, reliability, orderingChannel};
     if (!broadcast)
-        return players.contains(id) && SendTo(id, message, delivery);
+        return IsActivePlayerID(id) && SendTo(id, message, delivery);
 
     // RakNet's own broadcast would also reach those who have no seat.
     bool sentToAll = true;
@@ -197,13 +210,13 @@ void RakServerInterface::TellOneOrAll(PlayerID receiver, const Notice& notice)
 {
     if (receiver == UnassignedPlayerID)
         TellAllBut(UnassignedPlayerID, notice);
-    else if (players.contains(receiver))
+    else if (IsActivePlayerID(receiver))
         Tell(receiver, notice);
 }
 
 RakNet::RakNetStatistics* RakServerInterface::GetStatistics(PlayerID id)
 {
-    return id == UnassignedPlayerID || players.contains(id) ? Statistics(id) : nullptr;
+    return id == UnassignedPlayerID || IsActivePlayerID(id) ? Statistics(id) : nullptr;
 }
 
 // ---- Static data
@@ -235,7 +248,7 @@ RakNet::BitStream* RakServerInterface::GetStaticClientData(PlayerID id)
 
 void RakServerInterface::ChangeStaticClientData(PlayerID changed, PlayerID receiver)
 {
-    if (const auto player = players.find(changed); player != players.end())
+    if (const auto player = players.find(changed); player != players.end() && !IsWrecked())
         TellOneOrAll(receiver, {MessageId::kRemoteStaticData, changed, player->second.index, player->second.data});
 }
 

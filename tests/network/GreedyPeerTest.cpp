@@ -1,0 +1,318 @@
+// Joined peers that each take as much of a server as they may: of its memory, of what it keeps to send, or of its
+// project's frames. The server runs at 30 frames a second while an honest client talks to it through the channels.
+
+#include "host/network/ServerEngine.h"
+#include "tests/network/RawPeer.h"
+
+#include <InternalPacket.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFrame = 33'333us;
+constexpr int kHigh = 1;
+constexpr int kReliableOrdered = 3;
+/// What a waiting message of one byte holds, with its record.
+constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + kBookkeepingBytes + 1;
+
+/// What the process may hold beyond the server's budget: the heap's own records, what RakNet is taking in meanwhile,
+/// and the test's client.
+constexpr std::size_t kMargin = kMostHeldBytes / 4;
+/// An evaluation hands out at most `kMostMessagesPerEvaluation`. That took up to 15 ms on x86, and 140 ms beside twice
+/// as many busy processes as cores while other work ran too. The flood piles up more than 128 times as many while the
+/// project does something else.
+constexpr auto kLongestEvaluation = 250ms;
+/// Only against a hang: the slowest case takes a fraction of it on a busy machine.
+constexpr auto kDeadline = 120s;
+
+/// The process's memory that no file backs.
+std::size_t PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PagefileUsage;
+}
+
+/// An unreliable message of the project's own kind `kind`, which fires CUSTOM_kind at the server.
+Bytes Tiny(int kind)
+{
+    return {0x00, 0, 16, 134, static_cast<unsigned char>(100 + kind)};
+}
+
+/// A sequenced message of one byte, which waits for the first ordered message of its channel. That never comes.
+const Bytes kHoarded{0x20, 0, 8, 0, 0, 0, 1, 0, 0, 0, 200};
+
+/// `count` copies of `message`, as many to a datagram as fit.
+std::vector<Bytes> Datagrams(const Bytes& message, std::size_t count)
+{
+    const std::size_t perDatagram = 1400 / message.size();
+    std::vector<Bytes> datagrams((count + perDatagram - 1) / perDatagram);
+    for (Bytes& datagram : datagrams)
+        for (std::size_t copy = 0; copy < perDatagram && count > 0; ++copy, --count)
+            datagram.insert(datagram.end(), message.begin(), message.end());
+    return datagrams;
+}
+
+/// Answers each of the project's messages of kind 1 to its sender, reliably, as a chat server would.
+class EchoServer : public ServerNode {
+public:
+    EchoServer() : ServerNode(16)
+    {
+        onTrigger = [this] {
+            if (fired.back().starts_with("CUSTOM_1 "))
+                echo.CallChannel();
+        };
+    }
+
+private:
+    CommandChannel& echo =
+        ListCommand(kIdOf<Vor_RN_GenericServerCommand>, "Send", {0, &received, kHigh, &sender, 0, kReliableOrdered});
+};
+
+/// Sends one numbered message of kind 1 a frame, and keeps the numbers of the answers.
+class HonestClient : public ClientNode {
+public:
+    HonestClient()
+    {
+        onTrigger = [this] {
+            if (fired.back() == "CUSTOM_1") {
+                read.CallChannel();
+                answers.push_back(static_cast<int>(answer.GetFloat()));
+                fired.pop_back();
+            }
+        };
+    }
+
+    void SendNext()
+    {
+        number.SetFloat(static_cast<float>(sent++));
+        reset.CallChannel();
+        write.CallChannel();
+        send.CallChannel();
+    }
+
+    int sent = 0;
+    std::vector<int> answers;
+
+private:
+    Vor_RN_Packet& packet = Add<Vor_RN_Packet>();
+    Vor_FloatChannel& number = Float();
+    Vor_FloatChannel& answer = Float();
+    CommandChannel& reset = Command<Vor_RN_PacketCommand>("reset packet content", {&packet});
+    CommandChannel& write =
+        ListCommand(kIdOf<Vor_RN_PacketCommand>, "write data into the packet", {&packet, 1, &number});
+    CommandChannel& send = ListCommand(kIdOf<Vor_RN_GenericClientCommand>, "Send", {&packet, kHigh, kReliableOrdered});
+    CommandChannel& read = ListCommand(kIdOf<Vor_RN_PacketCommand>, "read data from the packet", {&received, &answer});
+};
+
+struct Greedy {
+    explicit Greedy(int port) : peer(port) {}
+
+    RawPeer peer;
+    std::size_t sent = 0;      // messages
+    std::size_t heard = 0;     // of those that the server's project has handled
+    std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
+    bool isLost = false;
+};
+
+struct Case {
+    const char* name;
+    int peerCount;
+    /// How many of them the server ends.
+    int lostCount;
+    /// Sends the next datagrams of one peer, unless it waits for the server; false once it has sent all it means to.
+    bool (*send)(Greedy& greedy);
+    /// Whether the server's project does something else once the peers have begun, as while it loads a scene, until
+    /// RakNet has taken in more of their messages than it keeps for the project from one connection.
+    bool pauses = false;
+};
+
+void PrintTo(const Case& tested, std::ostream* out)
+{
+    *out << tested.name;
+}
+
+// Each leaves out the first ordered message and sends what waits behind it, up to just under the bound of one
+// connection, so that only the budget can end it. A marker after each burst tells when the server has taken that in.
+bool Hoard(Greedy& greedy)
+{
+    constexpr std::size_t kHoard = kMostWaitingBytes / kHeldByAByte - 1;
+    constexpr std::size_t kBurst = 64 * (1400 / 11); // no more datagrams than the server queues for one sender
+    if (greedy.sent >= kHoard)
+        return false;
+    if (greedy.heard < greedy.sent / kBurst)
+        return true;
+    for (const Bytes& datagram : Datagrams(kHoarded, std::min(kBurst, kHoard - greedy.sent)))
+        greedy.peer.SendData(datagram);
+    greedy.sent += std::min(kBurst, kHoard - greedy.sent);
+    greedy.peer.Send({134, 102});
+    return true;
+}
+
+// Tiny messages that the project answers, sent no faster than it answers them, from a peer that acknowledges nothing.
+bool AskWithoutAcknowledging(Greedy& greedy)
+{
+    constexpr std::size_t kQuestions = 10 * kMostUnacknowledgedBytes / kHeldByAByte;
+    constexpr std::size_t kBatch = kMostMessagesPerEvaluation / 8;
+    if (greedy.sent >= kQuestions)
+        return false;
+    if (greedy.sent - greedy.heard >= 2 * kBatch)
+        return true;
+    for (const Bytes& datagram : Datagrams(Tiny(1), kBatch))
+        greedy.peer.SendData(datagram);
+    greedy.sent += kBatch;
+    return true;
+}
+
+// Tiny messages that the project only counts, as fast as they go.
+bool Flood(Greedy& greedy)
+{
+    constexpr std::size_t kFlood = 16 * kMostMessagesForProject;
+    if (greedy.sent >= kFlood)
+        return false;
+    static const std::vector<Bytes> datagram = Datagrams(Tiny(0), 1400 / Tiny(0).size());
+    greedy.peer.SendData(datagram.front());
+    greedy.sent += 1400 / Tiny(0).size();
+    return true;
+}
+
+const Case kCases[] = {
+    {"Hoarding", 6, 5, Hoard},
+    {"AnswersThatAreNeverAcknowledged", 1, 1, AskWithoutAcknowledging},
+    {"AFloodOfTinyMessages", 4, 4, Flood, true},
+};
+
+class GreedyPeers : public testing::TestWithParam<Case> {
+protected:
+    GreedyPeers()
+    {
+        honest.Join(server);
+        for (int count = 0; count < GetParam().peerCount; ++count) {
+            Greedy& next = greedy.emplace_back(server.port);
+            EXPECT_TRUE(next.peer.Knock());
+            next.peer.Join();
+            const Texts joined = server.Await(1);
+            EXPECT_EQ(joined.size(), 1u);
+            players.push_back(joined.empty() ? "" : PlayerOf(joined[0]));
+        }
+        honest.Await(GetParam().peerCount); // they are told of each other
+    }
+
+    /// " 3" for "CUSTOM_1 3".
+    static std::string PlayerOf(const std::string& trigger)
+    {
+        const std::size_t space = trigger.rfind(' ');
+        return space == std::string::npos ? "" : trigger.substr(space);
+    }
+
+    /// Counts the server's triggers for each greedy peer.
+    void TakeTriggers()
+    {
+        for (const std::string& trigger : std::exchange(server.fired, {})) {
+            const auto player = std::ranges::find(players, PlayerOf(trigger));
+            if (player == players.end())
+                continue;
+            Greedy& peer = greedy[player - players.begin()];
+            if (trigger.starts_with("CONNECTION_LOST"))
+                peer.isLost = true;
+            else if (trigger.starts_with("CUSTOM_"))
+                ++peer.heard;
+        }
+    }
+
+    /// Sends what the greedy peers send until the next frame is due; false once they have all sent everything.
+    bool SendUntil(Clock::time_point frame)
+    {
+        bool isActive = true;
+        while (isActive && Clock::now() < frame) {
+            isActive = false;
+            const std::size_t before = SentInAll();
+            for (Greedy& peer : greedy)
+                isActive |= !peer.isLost && GetParam().send(peer);
+            if (SentInAll() == before)
+                Sleep(1);
+        }
+        std::this_thread::sleep_until(frame);
+        return isActive;
+    }
+
+    /// Whether the server's project does something else now.
+    bool IsPaused(Clock::time_point frame)
+    {
+        if (!GetParam().pauses || frame < start + 500ms)
+            return false;
+        RakServerInterface& rakServer = *static_cast<Vor_RN_ServerEngine&>(server.networkEngine).GetServer(0);
+        return std::ranges::any_of(greedy, [&](Greedy& peer) {
+            // Their messages hold two bytes each. RakNet's count starts anew once it has ended the connection.
+            if (const RakNet::RakNetStatistics* statistics = rakServer.GetStatistics(peer.peer.Id()))
+                peer.takenIn = std::max<std::uint64_t>(
+                    peer.takenIn, statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / 2);
+            return peer.takenIn <= kMostMessagesForProject + kMostMessagesPerEvaluation;
+        });
+    }
+
+    std::size_t SentInAll() const
+    {
+        std::size_t sent = 0;
+        for (const Greedy& peer : greedy)
+            sent += peer.sent;
+        return sent;
+    }
+
+    EchoServer server;
+    HonestClient honest;
+    std::deque<Greedy> greedy;
+    std::vector<std::string> players; // of the greedy peers, as the server's triggers end
+    const Clock::time_point start = Clock::now();
+};
+
+TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
+{
+    const std::size_t before = PrivateBytes();
+    std::size_t most = before;
+    Clock::duration longest{};
+    bool isActive = true;
+    for (Clock::time_point frame = start; isActive || honest.answers.size() < static_cast<std::size_t>(honest.sent);
+         frame += kFrame) {
+        ASSERT_LT(Clock::now() - start, kDeadline) << honest.answers.size() << " of " << honest.sent << " answers";
+        isActive = SendUntil(frame);
+        const Clock::time_point evaluation = Clock::now();
+        if (!IsPaused(frame))
+            server.networkEngine.CallChannel();
+        longest = std::max(longest, Clock::now() - evaluation);
+        ASSERT_LT(longest, kLongestEvaluation) << "after " << (Clock::now() - start) / 1ms << " ms";
+        honest.networkEngine.CallChannel();
+        TakeTriggers();
+        most = std::max(most, PrivateBytes());
+        ASSERT_LT(most - before, kMostHeldBytes + kMargin) << "after " << (Clock::now() - start) / 1ms << " ms";
+        if (isActive)
+            honest.SendNext();
+    }
+
+    EXPECT_EQ(std::ranges::count(greedy, true, &Greedy::isLost), GetParam().lostCount);
+    EXPECT_EQ(honest.AskClient("Is Connected?"), 1);
+    std::vector<int> expected(honest.sent);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(honest.answers, expected);
+    ClientNode newcomer;
+    newcomer.Join(server);
+    std::printf("%s: %.0f MB at most, evaluations of %.1f ms at most, %.1f s\n", GetParam().name,
+                static_cast<double>(most - before) / 1e6, std::chrono::duration<double, std::milli>(longest).count(),
+                std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GreedyPeers, testing::ValuesIn(kCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+} // namespace
