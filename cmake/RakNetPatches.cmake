@@ -25,9 +25,13 @@ function(raknet_patch original copy)
         file(WRITE ${staging}/${source} "${text}")
     endforeach()
 
+    # Inside a repository, git apply silently skips the files that lie outside the folder it runs in, and so would
+    # skip all of them here: the build folder lies in this repository. So git is kept from looking above the staging.
     foreach(patch IN LISTS patches)
         foreach(step --check "")
-            execute_process(COMMAND ${VOR_GIT} apply ${step} --whitespace=nowarn ${patch}
+            execute_process(
+                COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${CMAKE_BINARY_DIR}/raknet
+                    ${VOR_GIT} apply ${step} --whitespace=nowarn ${patch}
                 WORKING_DIRECTORY ${staging} RESULT_VARIABLE failure ERROR_VARIABLE why)
             if(failure)
                 cmake_path(GET patch FILENAME name)
