@@ -139,6 +139,8 @@ bool Node::RunUntil(const std::function<bool()>& done)
     for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 10'000; Sleep(1)) {
         for (Node* node : allNodes)
             node->networkEngine.CallChannel();
+        if (meanwhile)
+            meanwhile();
         if (done())
             return true;
     }
