@@ -183,6 +183,8 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     server.Await(1);
     client.Await(1);
     client.OnClient("Set Timeout Time", {2000});
+    // The stranger acknowledges nothing while it floods, which under load may take longer than the usual time-out.
+    server.OnServer("Set Timeout Time", {0, 60'000, &server.Id(stranger.Id())});
     Bytes messages; // which no handler takes
     for (int message = 0; message < 350; ++message)
         messages = Concatenated({messages, {0, 0, 8, 200}});

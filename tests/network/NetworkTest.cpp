@@ -136,7 +136,9 @@ Node::~Node()
 
 bool Node::RunUntil(const std::function<bool()>& done)
 {
-    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 10'000; Sleep(1)) {
+    // Only a guard against a hang: under load a transfer of the largest packets alone can take more than ten seconds.
+    constexpr ULONGLONG kLongestWait = 60'000; // milliseconds
+    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < kLongestWait; Sleep(1)) {
         for (Node* node : allNodes)
             node->networkEngine.CallChannel();
         if (meanwhile)

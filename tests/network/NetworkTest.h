@@ -55,7 +55,7 @@ public:
     Node& operator=(const Node&) = delete;
     ~Node();
 
-    /// Evaluates the engines of all nodes until `done`, for ten seconds at most, and runs `meanwhile` between rounds.
+    /// Evaluates the engines of all nodes until `done`, for a minute at most, and runs `meanwhile` between rounds.
     static bool RunUntil(const std::function<bool()>& done);
     static inline std::function<void()> meanwhile;
     /// Runs until `count` triggers have fired, and takes them as "NEW_INCOMING_CONNECTION 0" or "CUSTOM_1 0": each
