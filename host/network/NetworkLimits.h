@@ -40,6 +40,14 @@ inline constexpr std::uint64_t kMostHeldBytes = 25 * kMaxMessageSize;
 
 /// Microseconds that RakNet's updating thread spends on taking in datagrams before it turns to its connections.
 inline constexpr std::uint64_t kMostHandlingTime = 10'000;
-/// Datagrams that wait for RakNet's updating thread, in all and from one sender.
+/// Datagrams that wait for RakNet's updating thread, in all and from one sender: a connected system by its address and
+/// port, or any other by its address alone.
 inline constexpr unsigned kMostQueuedDatagrams = 4096;
 inline constexpr unsigned kMostQueuedFromOneSender = 128;
+/// Of those, what all senders that are not connected may fill together. The rest is kept for the connected ones.
+inline constexpr unsigned kMostQueuedFromStrangers = kMostQueuedDatagrams / 2;
+/// Groups into which the addresses of senders that are not connected are hashed; each has its own count.
+inline constexpr unsigned kStrangerGroups = 4096;
+
+/// Milliseconds in which the cookie of a handshake changes. A cookie is good in the period that made it and the next.
+inline constexpr std::uint32_t kHandshakeCookiePeriod = 10'000;

@@ -6,10 +6,17 @@
 #include <InternalPacket.h>
 #include <MessageIdentifiers.h>
 
+#include <optional>
+
 namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr int kHigh = 1;
 constexpr int kReliable = 2;
+constexpr int kReliableOrdered = 3;
 /// What a piece of one byte holds while it waits, with its record and the bookkeeping of both.
 constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + kBookkeepingBytes + 1;
 
@@ -198,5 +205,127 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     EXPECT_TRUE(client.fired.empty());
     EXPECT_LT(blocks, kMostQueuedFromOneSender + 400u); // the datagrams that may wait, and what RakNet takes for others
 }
+
+// ---- What a sender that has not joined does beside an honest client, one case a row
+
+class Attack;
+
+/// The honest client and a newcomer.
+constexpr int kFewPlayers = 2;
+/// Of the flood's ports, those that the server reads: as many as RakNet's places take no more blocks of memory than the
+/// tested heap can map.
+constexpr int kKnockingPorts = 1024;
+
+struct Hostility {
+    const char* name;
+    int allowedPlayers;
+    /// Calls `Speak` once, where the honest client's message should fall.
+    void (*act)(Attack& attack);
+};
+
+class Attack : public testing::TestWithParam<Hostility> {
+public:
+    // Ports of 64 hosts, the honest client's first: 4,096 in all.
+    static constexpr int kHosts = 64;
+    static constexpr int kPortsPerHost = 64;
+
+    Attack() { client.Join(server); }
+    ~Attack() override { Node::meanwhile = nullptr; }
+
+    /// The honest client's next message, reliable and ordered.
+    void Speak() { client.OnClient("Send", {&client.PacketOf({spoken++}), kHigh, kReliableOrdered}); }
+
+    SenderPool& Senders() { return senders ? *senders : senders.emplace(server.port, kHosts, kPortsPerHost); }
+
+    ServerNode server{GetParam().allowedPlayers};
+    ClientNode client;
+
+private:
+    int spoken = 1;
+    std::optional<SenderPool> senders;
+};
+
+TEST_P(Attack, NeitherCutsOffTheHonestClientNorKeepsANewcomerOut)
+{
+    Speak();
+    ASSERT_EQ(server.Await(1), Texts{"CUSTOM_1 0"});
+    GetParam().act(*this);
+    Speak();
+    EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_2 0", "CUSTOM_3 0"}));
+
+    ClientNode newcomer;
+    newcomer.Join(server);
+    EXPECT_EQ(client.AskClient("Is Connected?"), 1);
+    EXPECT_THAT(client.fired, Not(Contains(HasSubstr("CONNECTION_LOST"))));
+}
+
+/// A request that no server asked for a cookie, each from another of the senders and naming another client.
+void Forge(SenderPool& forgers, std::size_t& forged)
+{
+    constexpr std::uint64_t kFirstForgedClient = 0xF0'0000;
+    forgers.Send(forged % forgers.Size(), UnbiddenRequest(kFirstForgedClient + forged));
+    ++forged;
+}
+
+const Hostility kHostilities[] = {
+    // RakNet would ban the whole address for the second, with every player there.
+    {"TwoDatagramsFromAnotherPortOfThePlayersAddress", kFewPlayers,
+     [](Attack& attack) {
+         RawPeer stranger(attack.server.port);
+         ASSERT_TRUE(stranger.Knock());
+         stranger.Send({ID_USER_PACKET_ENUM}); // anything but a request to connect
+         attack.Speak();
+     }},
+    // RakNet cannot use the request, and would ban the address for what comes after it.
+    {"ARequestToConnectCutShort", kFewPlayers,
+     [](Attack& attack) {
+         RawPeer stranger(attack.server.port);
+         ASSERT_TRUE(stranger.Knock());
+         const Bytes request = stranger.ConnectionRequest();
+         Bytes datagram = stranger.Numbered(Concatenated({{UNRELIABLE}, BigEndian(8 * request.size(), 2), request}));
+         datagram.pop_back();
+         stranger.SendDatagram(datagram);
+         stranger.Confirm(); // as if it had been accepted
+         attack.Speak();
+     }},
+    // RakNet would hold a place for each until it timed out, ten seconds later: the thousand that come in the second
+    // before the newcomer asks, and one every round while it joins.
+    {"AThousandForgedRequestsASecond", kFewPlayers,
+     [](Attack& attack) {
+         SenderPool& forgers = attack.Senders();
+         std::size_t forged = 0;
+         while (forged < 1000)
+             Forge(forgers, forged);
+         Node::meanwhile = [&forgers, forged]() mutable { Forge(forgers, forged); };
+         attack.Speak();
+     }},
+    // A quarter of the ports have begun a handshake, so that the server reads all that they send, which takes it
+    // longer than sending. A queue that any sender but the honest client could fill would keep the client's
+    // datagrams out.
+    {"AFloodFrom4096Ports", kKnockingPorts,
+     [](Attack& attack) {
+         SenderPool& flood = attack.Senders();
+         Bytes messages; // which the server drops
+         for (int message = 0; message < 350; ++message)
+             messages = Concatenated({messages, {UNRELIABLE, 0, 8, 200}});
+         ASSERT_TRUE(flood.Knock(kKnockingPorts, messages));
+         constexpr int kRounds = 5;
+         // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken
+         // that in: so this counts how many waited at once.
+         const std::size_t blocks = heap::CountAllocations([&] {
+             for (int round = 0; round < kRounds; ++round) {
+                 if (round == kRounds / 2)
+                     attack.Speak();
+                 for (std::size_t sender = 0; sender < flood.Size(); ++sender)
+                     flood.SendData(sender, messages);
+             }
+         });
+         EXPECT_LT(blocks,
+                   kMostQueuedFromStrangers + 400u); // what strangers may fill, and what RakNet takes for others
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Attack, testing::ValuesIn(kHostilities),
+                         [](const testing::TestParamInfo<Hostility>& row) { return row.param.name; });
 
 } // namespace

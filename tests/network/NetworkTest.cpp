@@ -141,6 +141,8 @@ bool Node::RunUntil(const std::function<bool()>& done)
     return WaitUntil([&] {
         for (Node* node : allNodes)
             node->networkEngine.CallChannel();
+        if (meanwhile)
+            meanwhile();
         return done();
     });
 }

@@ -56,8 +56,10 @@ public:
     Node& operator=(const Node&) = delete;
     ~Node();
 
-    /// Evaluates the engines of all nodes until `done`, or until waiting counts as a hang.
+    /// Evaluates the engines of all nodes until `done`, or until waiting counts as a hang, and runs `meanwhile` between
+    /// rounds.
     static bool RunUntil(const std::function<bool()>& done);
+    static inline std::function<void()> meanwhile;
     /// Runs until `count` triggers have fired, and takes them as "NEW_INCOMING_CONNECTION 0" or "CUSTOM_1 0": each
     /// with the player index, unless that is 65535.
     Texts Await(std::size_t count);

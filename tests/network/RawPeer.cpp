@@ -3,6 +3,7 @@
 #include <GetTime.h>
 #include <MessageIdentifiers.h>
 #include <PacketPriority.h>
+#include <RakNetVersion.h>
 
 #include <algorithm>
 
@@ -10,14 +11,58 @@ namespace {
 
 const Bytes kSomeAddress{4, 0x80, 0xFF, 0xFF, 0xFE, 0, 1};
 constexpr unsigned char kDataDatagram = 0x80;
+constexpr unsigned char kAcknowledgement = 0xC0;
+constexpr std::uint16_t kMtu = 1200;
+constexpr std::size_t kUdpHeaderSize = 28; // which RakNet counts into the size of a datagram
+/// As long as a second request, so that the answer is short.
+constexpr std::size_t kShortRequestSize = 34;
 
-sockaddr_in OnLoopback(int port)
+sockaddr_in OnLoopback(int port, std::uint32_t address = kLoopback)
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = kLoopback;
-    address.sin_port = htons(static_cast<u_short>(port));
-    return address;
+    sockaddr_in socketAddress{};
+    socketAddress.sin_family = AF_INET;
+    socketAddress.sin_addr.s_addr = address;
+    socketAddress.sin_port = htons(static_cast<u_short>(port));
+    return socketAddress;
+}
+
+Bytes OfflineMark()
+{
+    return Concatenated({BigEndian(0x00FFFF00FEFEFEFE, 8), BigEndian(0xFDFDFDFD12345678, 8)});
+}
+
+/// The fields of a second request after the cookie, if there is one: who asks, and from where.
+Bytes RequestFields(std::uint64_t sender)
+{
+    return Concatenated({kSomeAddress, BigEndian(kMtu, 2), BigEndian(sender, 8)});
+}
+
+/// What a client without security answers to the server's first answer: the cookie in it, a flag of 0 for the
+/// challenge that it does not send, and the fields. Empty for any other datagram.
+Bytes SecondRequest(const Bytes& firstAnswer, std::uint64_t sender)
+{
+    constexpr std::size_t kCookieAt = 1 + 16 + 8 + 1; // behind the mark, the server's identifier and the flag
+    if (firstAnswer.size() < kCookieAt + 4 || firstAnswer[0] != ID_OPEN_CONNECTION_REPLY_1)
+        return {};
+    const Bytes cookie(firstAnswer.begin() + kCookieAt, firstAnswer.begin() + kCookieAt + 4);
+    return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), cookie, {0}, RequestFields(sender)});
+}
+
+Bytes Received(SOCKET socket)
+{
+    unsigned char buffer[1500];
+    const int size = recv(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0);
+    return {buffer, buffer + std::max(size, 0)};
+}
+
+SOCKET BoundSocket(std::uint32_t address)
+{
+    const SOCKET bound = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in own = OnLoopback(0, address);
+    EXPECT_EQ(bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
+    u_long nonBlocking = 1;
+    ioctlsocket(bound, static_cast<long>(FIONBIO), &nonBlocking);
+    return bound;
 }
 
 /// The messages of a datagram that holds no fragments.
@@ -54,15 +99,23 @@ Bytes Concatenated(std::initializer_list<Bytes> parts)
     return all;
 }
 
-RawPeer::RawPeer(int serverPort) : server(OnLoopback(serverPort))
+Bytes FirstRequest(std::size_t size)
+{
+    Bytes request = Concatenated({{ID_OPEN_CONNECTION_REQUEST_1}, OfflineMark(), {RAKNET_PROTOCOL_VERSION}});
+    request.resize(size);
+    return request;
+}
+
+Bytes UnbiddenRequest(std::uint64_t sender)
+{
+    return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), RequestFields(sender)});
+}
+
+RawPeer::RawPeer(int serverPort, std::uint32_t ownAddress) : server(OnLoopback(serverPort))
 {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
-    socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const sockaddr_in own = OnLoopback(0);
-    EXPECT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
-    u_long nonBlocking = 1;
-    ioctlsocket(socket, static_cast<long>(FIONBIO), &nonBlocking);
+    socket = BoundSocket(ownAddress);
 }
 
 RawPeer::~RawPeer()
@@ -76,24 +129,36 @@ PlayerID RawPeer::Id() const
     sockaddr_in own{};
     int size = sizeof(own);
     getsockname(socket, reinterpret_cast<sockaddr*>(&own), &size);
-    return {kLoopback, ntohs(own.sin_port)};
+    return {own.sin_addr.s_addr, ntohs(own.sin_port)};
 }
 
 bool RawPeer::Knock()
 {
-    const Bytes offlineMark = Concatenated({BigEndian(0x00FFFF00FEFEFEFE, 8), BigEndian(0xFDFDFDFD12345678, 8)});
-    SendDatagram(Concatenated(
-        {{ID_OPEN_CONNECTION_REQUEST_2}, offlineMark, kSomeAddress, BigEndian(1200, 2), BigEndian(Id().port, 8)}));
+    SendDatagram(FirstRequest(kMtu - kUdpHeaderSize));
     Bytes reply;
+    Node::RunUntil([&] { return !(reply = ReceiveDatagram()).empty(); });
+    const Bytes request = SecondRequest(reply, Id().port);
+    if (request.empty())
+        return false;
+    SendDatagram(request);
     return Node::RunUntil([&] { return !(reply = ReceiveDatagram()).empty(); }) &&
            reply[0] == ID_OPEN_CONNECTION_REPLY_2;
 }
 
 void RawPeer::Join(int clockLead)
 {
-    Send(Concatenated({{ID_CONNECTION_REQUEST}, BigEndian(Id().port, 8), BigEndian(0, 8), {0}}));
+    Send(ConnectionRequest());
     Await({ID_CONNECTION_REQUEST_ACCEPTED});
+    Confirm(clockLead);
+}
 
+Bytes RawPeer::ConnectionRequest() const
+{
+    return Concatenated({{ID_CONNECTION_REQUEST}, BigEndian(Id().port, 8), BigEndian(0, 8), {0}});
+}
+
+void RawPeer::Confirm(int clockLead)
+{
     Bytes confirmation{ID_NEW_INCOMING_CONNECTION};
     for (int address = 0; address <= MAXIMUM_NUMBER_OF_INTERNAL_IDS; ++address)
         confirmation = Concatenated({confirmation, kSomeAddress});
@@ -126,12 +191,10 @@ void RawPeer::Send(const Bytes& message)
 
 Bytes RawPeer::ReceiveDatagram()
 {
-    unsigned char buffer[1500];
-    const int size = recv(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0);
-    Bytes datagram(buffer, buffer + std::max(size, 0));
+    Bytes datagram = Received(socket);
     // Without an acknowledgement the server soon stops sending.
-    if (size > 4 && (buffer[0] & 0xE0) == kDataDatagram)
-        SendDatagram({0xC0, 0, 1, 1, buffer[1], buffer[2], buffer[3]});
+    if (datagram.size() > 4 && (datagram[0] & 0xE0) == kDataDatagram)
+        SendDatagram({kAcknowledgement, 0, 1, 1, datagram[1], datagram[2], datagram[3]});
     return datagram;
 }
 
@@ -145,4 +208,69 @@ RawPeer::Message RawPeer::Await(const Bytes& prefix)
         return !found.bytes.empty();
     });
     return found;
+}
+
+SenderPool::SenderPool(int serverPort, int hosts, int portsPerHost) : server(OnLoopback(serverPort))
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    for (int port = 0; port < portsPerHost; ++port)
+        for (int host = 0; host < hosts; ++host)
+            sockets.push_back(BoundSocket(htonl(INADDR_LOOPBACK + static_cast<u_long>(host))));
+    datagramNumbers.resize(sockets.size());
+    datagram.reserve(kMtu);
+}
+
+bool SenderPool::Knock(std::size_t count, const Bytes& messages)
+{
+    // A few at a time, since the server's socket holds only so many first requests.
+    constexpr std::size_t kBatch = 64;
+    constexpr std::size_t kRoundsBetweenTries = 50;
+    for (std::size_t first = 0; first < count; first += kBatch) {
+        const std::size_t end = std::min(first + kBatch, count);
+        std::vector<bool> knocked(end - first);
+        std::size_t round = 0;
+        const bool allKnocked = Node::RunUntil([&] {
+            for (std::size_t sender = first; sender < end; ++sender) {
+                if (knocked[sender - first])
+                    continue;
+                if (round % kRoundsBetweenTries == 0)
+                    Send(sender, FirstRequest(kShortRequestSize));
+                const Bytes answer = Received(sockets[sender]);
+                if (const Bytes request = SecondRequest(answer, sender + 1); !request.empty())
+                    Send(sender, request);
+                if (!answer.empty() && answer[0] == ID_OPEN_CONNECTION_REPLY_2)
+                    SendData(sender, messages);
+                knocked[sender - first] = !answer.empty() && (answer[0] & 0xE0) == kAcknowledgement;
+            }
+            ++round;
+            return std::ranges::find(knocked, false) == knocked.end();
+        });
+        if (!allKnocked)
+            return false;
+    }
+    return true;
+}
+
+SenderPool::~SenderPool()
+{
+    for (const SOCKET bound : sockets)
+        closesocket(bound);
+    WSACleanup();
+}
+
+// Into a buffer that is kept, so that a flood takes no memory.
+void SenderPool::SendData(std::size_t sender, const Bytes& messages)
+{
+    const unsigned number = datagramNumbers[sender]++;
+    datagram.assign({kDataDatagram, static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
+                     static_cast<unsigned char>(number >> 16)});
+    datagram.insert(datagram.end(), messages.begin(), messages.end());
+    Send(sender, datagram);
+}
+
+void SenderPool::Send(std::size_t sender, const Bytes& datagram)
+{
+    sendto(sockets[sender], reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+           reinterpret_cast<const sockaddr*>(&server), sizeof(server));
 }

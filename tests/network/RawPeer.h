@@ -10,17 +10,21 @@ public:
         Bytes bytes;
     };
 
-    explicit RawPeer(int serverPort);
+    /// Bound to any free port of `ownAddress`, which may be any of 127.0.0.0/8.
+    explicit RawPeer(int serverPort, std::uint32_t ownAddress = kLoopback);
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
     ~RawPeer();
 
     PlayerID Id() const;
 
-    /// The first step of the handshake, from which on the server reads this peer's datagrams. True if it agreed.
+    /// The first steps of the handshake, from which on the server reads this peer's datagrams. True if it agreed.
     bool Knock();
     /// The rest of it, with a clock that is `clockLead` milliseconds ahead.
     void Join(int clockLead = 0);
+    /// The message of the handshake that asks to connect, and the one that confirms it once the server has accepted.
+    Bytes ConnectionRequest() const;
+    void Confirm(int clockLead = 0);
 
     void SendDatagram(const Bytes& datagram);
     /// Numbers the datagram that holds these encoded messages.
@@ -39,6 +43,35 @@ private:
     sockaddr_in server{};
     unsigned datagramNumber = 0;
 };
+
+/// Sockets of which each is another sender to the server: ports of the hosts 127.0.0.1, 127.0.0.2 and so on, by turns.
+class SenderPool {
+public:
+    SenderPool(int serverPort, int hosts, int portsPerHost);
+    SenderPool(const SenderPool&) = delete;
+    SenderPool& operator=(const SenderPool&) = delete;
+    ~SenderPool();
+
+    std::size_t Size() const { return sockets.size(); }
+    /// Has the first `count` begin a handshake, as RawPeer::Knock does, and send a datagram of `messages`, so that the
+    /// server has grown what it keeps for them. True if the server agreed to all, and acknowledged each datagram.
+    bool Knock(std::size_t count, const Bytes& messages);
+    void Send(std::size_t sender, const Bytes& datagram);
+    /// Numbers the datagram that holds these encoded messages, for this sender.
+    void SendData(std::size_t sender, const Bytes& messages);
+
+private:
+    std::vector<SOCKET> sockets;
+    std::vector<unsigned> datagramNumbers;
+    Bytes datagram;
+    sockaddr_in server{};
+};
+
+/// The first request of a handshake, padded to `size` bytes: RakNet answers with as many, up to what it takes.
+Bytes FirstRequest(std::size_t size);
+/// A second request of the handshake as a client without security sends it, before the server asked for a cookie. It
+/// names `sender`, which may be anybody, as the one who asks.
+Bytes UnbiddenRequest(std::uint64_t sender);
 
 /// RakNet's own fields have the high byte first.
 Bytes BigEndian(std::uint64_t value, int size);

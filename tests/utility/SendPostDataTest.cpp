@@ -229,6 +229,37 @@ TEST_F(SendPostDataTest, RefusesControlCharactersInTheTextsThatWinInetSendsAsThe
     EXPECT_EQ(request.body, "a=1");
 }
 
+// WinINet would take the rest of such a text as part of the address, and a proxy would be asked for another place.
+TEST_F(SendPostDataTest, TakesAHostNameOrAddressWithAPortAndRefusesAnyOtherHostText)
+{
+    AddVariable("a", "1");
+    for (const char* text : {"harbour.invalid/log/add.php?x=", "skipper:secret@harbour.invalid", "harbour.invalid#x",
+                             "http://harbour.invalid", "harbour.invalid:0", "harbour.invalid:65536", "harbour.invalid:",
+                             "harbour.invalid:80:80", "harbour.invalid:+80", "harbour..invalid", ".harbour.invalid",
+                             "harbour .invalid", "%68arbour.invalid", "[::1", "[harbour]", "[::1]x", ""}) {
+        SCOPED_TRACE(text);
+        Connect(post, kHost, &Text(text));
+        EXPECT_THAT(Evaluate(), Pair(1, "Host text is not a host name or address"));
+        EXPECT_THAT(spy.TakeSteps(), IsEmpty());
+        EXPECT_THAT(server->TakeRequests(), IsEmpty());
+    }
+
+    const struct {
+        const char* host;
+        const char* requestLine;
+    } kAccepted[] = {
+        {"Harbour-2.invalid", "POST http://Harbour-2.invalid:80/log/add.php HTTP/1.1\r\n"},
+        {"harbour.invalid:8080", "POST http://harbour.invalid:8080/log/add.php HTTP/1.1\r\n"},
+        {"192.0.2.7", "POST http://192.0.2.7:80/log/add.php HTTP/1.1\r\n"},
+        {"[2001:db8::7]:65535", "POST http://[2001:db8::7]:65535/log/add.php HTTP/1.1\r\n"},
+    };
+    for (const auto& accepted : kAccepted) {
+        SCOPED_TRACE(accepted.host);
+        Connect(post, kHost, &Text(accepted.host));
+        EXPECT_THAT(Post().head, StartsWith(accepted.requestLine));
+    }
+}
+
 TEST_F(SendPostDataTest, OfItsOutputsNeedsOnlyTheErrorText)
 {
     AddVariable("a", "1");

@@ -91,8 +91,8 @@ PostOutcome PostForm(const PostTarget& target, std::string_view body, Vor_FloatC
     if (!session)
         return Failure("Could not open session.");
 
-    const InternetHandle connection(InternetConnectA(session.get(), target.host, INTERNET_DEFAULT_HTTP_PORT, nullptr,
-                                                     nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    const InternetHandle connection(
+        InternetConnectA(session.get(), target.host, target.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         return Failure("Could not create connection.");
 

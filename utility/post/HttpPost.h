@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <cstddef>
 #include <optional>
@@ -9,9 +10,10 @@
 class Vor_FloatChannel;
 
 struct PostTarget {
-    const char* host;
+    const char* host; // a name or address, without the port
     const char* script;
     const char* userAgent;
+    INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
 };
 
 struct PostOutcome {
@@ -23,6 +25,6 @@ struct PostOutcome {
     std::optional<std::size_t> bytesSent = std::nullopt; // nothing unless the request got as far as its body
 };
 
-/// Posts a form of at most `MAXDWORD` bytes to port 80 in a session of its own, and waits for the server's answer.
+/// Posts a form of at most `MAXDWORD` bytes in a session of its own, and waits for the server's answer.
 /// `progress`, if there is one, is taken from 0 to 1 as the body goes out.
 PostOutcome PostForm(const PostTarget& target, std::string_view body, Vor_FloatChannel* progress);

@@ -4,6 +4,7 @@
 #include "framework/Plugin.h"
 #include "host/TextureChannel.h"
 #include "utility/post/FormBody.h"
+#include "utility/post/HostText.h"
 #include "utility/post/HttpPost.h"
 
 #include <algorithm>
@@ -16,16 +17,24 @@ using enum Vor_SendPostData::Position;
 
 constexpr float kNotCompleted = -1.0f;
 
+bool IsHostText(std::string_view text)
+{
+    return ParseHostText(text, INTERNET_DEFAULT_HTTP_PORT).has_value();
+}
+
 struct RequiredText {
     Position position;
     const char* PostTarget::*field;
     const char* whenUnlinked;
     const char* whenUnset;
     const char* whenUnsafe;
+    bool (*isWellFormed)(std::string_view text) = nullptr;
+    const char* whenMalformed = nullptr;
 };
 
 constexpr RequiredText kRequiredTexts[] = {
-    {kHost, &PostTarget::host, "No Host Text Channel linked", "No Host text set", "Control character in Host text"},
+    {kHost, &PostTarget::host, "No Host Text Channel linked", "No Host text set", "Control character in Host text",
+     IsHostText, "Host text is not a host name or address"},
     {kScript, &PostTarget::script, "No Script Text Channel linked", "No Script text set",
      "Control character in Script text"},
     {kUserAgent, &PostTarget::userAgent, "No User Agent Text Channel linked", "No User Agent text set",
@@ -86,11 +95,22 @@ std::optional<PostOutcome> Submit(const Hx4_Channel& form)
             return PostOutcome{PostOutcome::kFailed, required.whenUnset};
         if (HoldsControlCharacter(target.*required.field))
             return PostOutcome{PostOutcome::kFailed, required.whenUnsafe};
+        if (required.isWellFormed && !required.isWellFormed(target.*required.field))
+            return PostOutcome{PostOutcome::kFailed, required.whenMalformed};
     }
 
+    // WinINet takes the port apart from the host.
+    const HostAndPort server = *ParseHostText(target.host, INTERNET_DEFAULT_HTTP_PORT);
+    target.port = server.port;
+    std::string host;
     std::string body;
-    if (!TryAllocating([&] { AppendFields(body, form); }) || body.size() > MAXDWORD)
+    if (!TryAllocating([&] {
+            host = server.host;
+            AppendFields(body, form);
+        }) ||
+        body.size() > MAXDWORD)
         return std::nullopt;
+    target.host = host.c_str();
     return PostForm(target, body, Child<Vor_FloatChannel>(form, kProgress));
 }
 
