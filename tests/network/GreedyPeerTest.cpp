@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFrame = 33'333us;
 constexpr int kHigh = 1;
 constexpr int kReliableOrdered = 3;
-/// What a waiting message of one byte holds, with its record.
+/// What a waiting message of one byte holds, with its record and the bookkeeping of both.
 constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + kBookkeepingBytes + 1;
 
 /// What the process may hold beyond the server's budget: the heap's own records, what RakNet is taking in meanwhile,

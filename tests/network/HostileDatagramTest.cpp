@@ -179,6 +179,8 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
 {
     ClientNode client;
     client.Join(server);
+    // The stranger says nothing while the flood is made, which takes seconds on a busy machine.
+    server.OnServer("Set Timeout Time", {0, 60'000, &server.Id()});
     stranger.Join();
     server.Await(1);
     client.Await(1);
