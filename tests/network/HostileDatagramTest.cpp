@@ -211,9 +211,8 @@ class Attack;
 
 /// The honest client and a newcomer.
 constexpr int kFewPlayers = 2;
-/// Of the flood's ports, those that the server reads: as many as RakNet's places take no more blocks of memory than the
-/// tested heap can map.
-constexpr int kKnockingPorts = 1024;
+/// Of the flood's ports, those that the server reads.
+constexpr int kKnockingPorts = 64;
 
 struct Hostility {
     const char* name;
@@ -224,9 +223,9 @@ struct Hostility {
 
 class Attack : public testing::TestWithParam<Hostility> {
 public:
-    // Ports of 64 hosts, the honest client's first: 4,096 in all.
-    static constexpr int kHosts = 64;
-    static constexpr int kPortsPerHost = 64;
+    // Ports of four hosts, the honest client's first: 4,096 in all.
+    static constexpr int kHosts = 4;
+    static constexpr int kPortsPerHost = 1024;
 
     Attack() { client.Join(server); }
     ~Attack() override { Node::meanwhile = nullptr; }
@@ -298,9 +297,9 @@ const Hostility kHostilities[] = {
          Node::meanwhile = [&forgers, forged]() mutable { Forge(forgers, forged); };
          attack.Speak();
      }},
-    // A quarter of the ports have begun a handshake, so that the server reads all that they send, which takes it
-    // longer than sending. A queue that any sender but the honest client could fill would keep the client's
-    // datagrams out.
+    // Every port sends, and those that have begun a handshake go on: the server reads what they send, which takes it
+    // longer than sending. If it told strangers apart by their ports, they would fill its queue and keep the honest
+    // client's datagrams out.
     {"AFloodFrom4096Ports", kKnockingPorts,
      [](Attack& attack) {
          SenderPool& flood = attack.Senders();
@@ -308,19 +307,20 @@ const Hostility kHostilities[] = {
          for (int message = 0; message < 350; ++message)
              messages = Concatenated({messages, {UNRELIABLE, 0, 8, 200}});
          ASSERT_TRUE(flood.Knock(kKnockingPorts, messages));
-         constexpr int kRounds = 5;
+         constexpr int kRounds = 160;
          // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken
-         // that in: so this counts how many waited at once.
+         // that in: so this counts how many waited at once, and the few blocks that RakNet takes for its places.
          const std::size_t blocks = heap::CountAllocations([&] {
              for (int round = 0; round < kRounds; ++round) {
                  if (round == kRounds / 2)
                      attack.Speak();
-                 for (std::size_t sender = 0; sender < flood.Size(); ++sender)
+                 for (std::size_t sender = 0; sender < (round == 0 ? flood.Size() : kKnockingPorts); ++sender)
                      flood.SendData(sender, messages);
              }
          });
-         EXPECT_LT(blocks,
-                   kMostQueuedFromStrangers + 400u); // what strangers may fill, and what RakNet takes for others
+         // The four hosts' shares and RakNet's own blocks are far less than the strangers' half of the queue, which
+         // 64 ports with a share each would pass.
+         EXPECT_LT(blocks, kMostQueuedFromStrangers);
      }},
 };
 
