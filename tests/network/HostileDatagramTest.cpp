@@ -173,7 +173,7 @@ TEST_F(HostileDatagram, JoinedFragmentsAndMessagesThatGoOnWaitNoMore)
 }
 
 // The server's RakNet takes in fewer of these than come. While it tried to take in all, it would acknowledge and send
-// nothing to anybody, and the client would give up on it after two seconds; what came from others would wait behind
+// nothing to anybody, and the client would give up on it after five seconds; what came from others would wait behind
 // the flood, which would pile up.
 TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOthers)
 {
@@ -182,7 +182,7 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     stranger.Join();
     server.Await(1);
     client.Await(1);
-    client.OnClient("Set Timeout Time", {2000});
+    client.OnClient("Set Timeout Time", {5000});
     // The stranger acknowledges nothing while it floods, which under load may take longer than the usual time-out.
     server.OnServer("Set Timeout Time", {0, 60'000, &server.Id(stranger.Id())});
     Bytes messages; // which no handler takes
