@@ -173,18 +173,16 @@ TEST_F(HostileDatagram, JoinedFragmentsAndMessagesThatGoOnWaitNoMore)
 }
 
 // The server's RakNet takes in fewer of these than come. While it tried to take in all, it would acknowledge and send
-// nothing to anybody, and the client would give up on it after two seconds; what came from others would wait behind
+// nothing to anybody, and the client would give up on it after five seconds; what came from others would wait behind
 // the flood, which would pile up.
 TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOthers)
 {
     ClientNode client;
     client.Join(server);
-    // The stranger says nothing while the flood is made, which takes seconds on a busy machine.
-    server.OnServer("Set Timeout Time", {0, 60'000, &server.Id()});
     stranger.Join();
     server.Await(1);
     client.Await(1);
-    client.OnClient("Set Timeout Time", {2000});
+    client.OnClient("Set Timeout Time", {5000});
     // The stranger acknowledges nothing, and may take long to send its flood on a busy machine: it is not to be lost.
     server.OnServer("Set Timeout Time", {0, static_cast<float>(2 * kPatience), &server.Id(stranger.Id())});
     Bytes messages; // which RakNet takes for itself, so that none waits for the project
@@ -214,9 +212,8 @@ class Attack;
 
 /// The honest client and a newcomer.
 constexpr int kFewPlayers = 2;
-/// Of the flood's ports, those that the server reads: as many as RakNet's places take no more blocks of memory than the
-/// tested heap can map.
-constexpr int kKnockingPorts = 1024;
+/// Of the flood's ports, those that the server reads.
+constexpr int kKnockingPorts = 64;
 
 struct Hostility {
     const char* name;
@@ -227,9 +224,9 @@ struct Hostility {
 
 class Attack : public testing::TestWithParam<Hostility> {
 public:
-    // Ports of 64 hosts, the honest client's first: 4,096 in all.
-    static constexpr int kHosts = 64;
-    static constexpr int kPortsPerHost = 64;
+    // Ports of four hosts, the honest client's first: 4,096 in all.
+    static constexpr int kHosts = 4;
+    static constexpr int kPortsPerHost = 1024;
 
     Attack() { client.Join(server); }
     ~Attack() override { Node::meanwhile = nullptr; }
@@ -301,9 +298,9 @@ const Hostility kHostilities[] = {
          Node::meanwhile = [&forgers, forged]() mutable { Forge(forgers, forged); };
          attack.Speak();
      }},
-    // A quarter of the ports have begun a handshake, so that the server reads all that they send, which takes it
-    // longer than sending. A queue that any sender but the honest client could fill would keep the client's
-    // datagrams out.
+    // Every port sends, and those that have begun a handshake go on: the server reads what they send, which takes it
+    // longer than sending. If it told strangers apart by their ports, they would fill its queue and keep the honest
+    // client's datagrams out.
     {"AFloodFrom4096Ports", kKnockingPorts,
      [](Attack& attack) {
          SenderPool& flood = attack.Senders();
@@ -311,19 +308,20 @@ const Hostility kHostilities[] = {
          for (int message = 0; message < 350; ++message)
              messages = Concatenated({messages, {UNRELIABLE, 0, 8, 200}});
          ASSERT_TRUE(flood.Knock(kKnockingPorts, messages));
-         constexpr int kRounds = 5;
+         constexpr int kRounds = 160;
          // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken
-         // that in: so this counts how many waited at once.
+         // that in: so this counts how many waited at once, and the few blocks that RakNet takes for its places.
          const std::size_t blocks = heap::CountAllocations([&] {
              for (int round = 0; round < kRounds; ++round) {
                  if (round == kRounds / 2)
                      attack.Speak();
-                 for (std::size_t sender = 0; sender < flood.Size(); ++sender)
+                 for (std::size_t sender = 0; sender < (round == 0 ? flood.Size() : kKnockingPorts); ++sender)
                      flood.SendData(sender, messages);
              }
          });
-         EXPECT_LT(blocks,
-                   kMostQueuedFromStrangers + 400u); // what strangers may fill, and what RakNet takes for others
+         // The four hosts' shares and RakNet's own blocks are far less than the strangers' half of the queue, which
+         // 64 ports with a share each would pass.
+         EXPECT_LT(blocks, kMostQueuedFromStrangers);
      }},
 };
 

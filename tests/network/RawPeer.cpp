@@ -111,11 +111,11 @@ Bytes UnbiddenRequest(std::uint64_t sender)
     return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), RequestFields(sender)});
 }
 
-RawPeer::RawPeer(int serverPort, std::uint32_t ownAddress) : server(OnLoopback(serverPort))
+RawPeer::RawPeer(int serverPort) : server(OnLoopback(serverPort))
 {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
-    socket = BoundSocket(ownAddress);
+    socket = BoundSocket(kLoopback);
 }
 
 RawPeer::~RawPeer()
@@ -218,7 +218,7 @@ SenderPool::SenderPool(int serverPort, int hosts, int portsPerHost) : server(OnL
         for (int host = 0; host < hosts; ++host)
             sockets.push_back(BoundSocket(htonl(INADDR_LOOPBACK + static_cast<u_long>(host))));
     datagramNumbers.resize(sockets.size());
-    datagram.reserve(kMtu);
+    scratch.reserve(kMtu);
 }
 
 bool SenderPool::Knock(std::size_t count, const Bytes& messages)
@@ -263,10 +263,10 @@ SenderPool::~SenderPool()
 void SenderPool::SendData(std::size_t sender, const Bytes& messages)
 {
     const unsigned number = datagramNumbers[sender]++;
-    datagram.assign({kDataDatagram, static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
-                     static_cast<unsigned char>(number >> 16)});
-    datagram.insert(datagram.end(), messages.begin(), messages.end());
-    Send(sender, datagram);
+    scratch.assign({kDataDatagram, static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
+                    static_cast<unsigned char>(number >> 16)});
+    scratch.insert(scratch.end(), messages.begin(), messages.end());
+    Send(sender, scratch);
 }
 
 void SenderPool::Send(std::size_t sender, const Bytes& datagram)

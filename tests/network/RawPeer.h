@@ -10,8 +10,7 @@ public:
         Bytes bytes;
     };
 
-    /// Bound to any free port of `ownAddress`, which may be any of 127.0.0.0/8.
-    explicit RawPeer(int serverPort, std::uint32_t ownAddress = kLoopback);
+    explicit RawPeer(int serverPort);
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
     ~RawPeer();
@@ -63,7 +62,7 @@ public:
 private:
     std::vector<SOCKET> sockets;
     std::vector<unsigned> datagramNumbers;
-    Bytes datagram;
+    Bytes scratch; // for the datagrams of SendData
     sockaddr_in server{};
 };
 
