@@ -226,8 +226,8 @@ protected:
             GetProject().Destroy(*created);
         }
 
-        // Without a connection of the scene's own: a peer whose RakNet is refused memory stops for good, and the scene's
-        // exchange of packets would stop with it.
+        // Without a connection of the scene's own: a peer whose RakNet is refused memory stops for good, and the
+        // scene's exchange of packets would stop with it.
         LiveScene live(*this, device, false);
         Hx4_Channel& subject = mode.empty() ? LiveChannel(plugin.Id()) : Command(plugin.Id(), mode.c_str());
         const std::string name = subject.GetChannelName();
