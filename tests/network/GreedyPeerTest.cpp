@@ -123,6 +123,7 @@ struct Greedy {
     std::size_t sent = 0;      // messages
     std::size_t heard = 0;     // of those that the server's project has handled
     std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
+    int unchangedFrames = 0;   // since that count last grew
     bool isLost = false;
 };
 
@@ -134,7 +135,8 @@ struct Case {
     /// Sends the next datagrams of one peer, unless it waits for the server; false once it has sent all it means to.
     bool (*send)(Greedy& greedy);
     /// Whether the server's project does something else once the peers have begun, as while it loads a scene, until
-    /// RakNet has taken in more of their messages than it keeps for the project from one connection.
+    /// RakNet has taken in more of each one's messages than it keeps for the project from one connection, or has
+    /// stopped taking them in.
     bool pauses = false;
 };
 
@@ -254,11 +256,14 @@ protected:
             return false;
         RakServerInterface& rakServer = *static_cast<Vor_RN_ServerEngine&>(server.networkEngine).GetServer(0);
         return std::ranges::any_of(greedy, [&](Greedy& peer) {
-            // Their messages hold two bytes each. RakNet's count starts anew once it has ended the connection.
-            if (const RakNet::RakNetStatistics* statistics = rakServer.GetStatistics(peer.peer.Id()))
-                peer.takenIn = std::max<std::uint64_t>(
-                    peer.takenIn, statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / 2);
-            return peer.takenIn <= kMostMessagesForProject + kMostMessagesPerEvaluation;
+            // Their messages hold two bytes each. RakNet counts no more once it has ended the connection, while they
+            // keep coming.
+            const RakNet::RakNetStatistics* statistics = rakServer.GetStatistics(peer.peer.Id());
+            const std::uint64_t takenIn =
+                statistics ? statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / 2 : 0;
+            peer.unchangedFrames = takenIn == peer.takenIn ? peer.unchangedFrames + 1 : 0;
+            peer.takenIn = takenIn;
+            return peer.unchangedFrames < 10 && peer.takenIn - peer.heard <= kMostMessagesForProject;
         });
     }
 
