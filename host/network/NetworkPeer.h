@@ -27,6 +27,7 @@
 class ZENTILENET_API NetworkPeer {
 public:
     static constexpr unsigned short kMaxPlayers = 4096;
+    static_assert(kMostMessagesPerEvaluation == kMaxPlayers, "an evaluation hands out one message for each seat");
     /// How many milliseconds a peer that is destroyed while connected spends at most on taking leave.
     static constexpr unsigned kFarewellTime = 100;
 

@@ -178,6 +178,7 @@ TEST_F(NetworkCommands, AServerThatRunsOutOfMemoryWhileItStopsIsStillRemoved)
     {
         const heap::Shortage shortage;
         remove.CallChannel();
+        EXPECT_GT(shortage.Refused(), 0u) << "the server stopped without asking for memory";
     }
     EXPECT_EQ(AskServer("Get Number Of Servers"), 0);
 }

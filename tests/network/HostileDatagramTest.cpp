@@ -311,7 +311,7 @@ const Hostility kHostilities[] = {
          constexpr int kRounds = 160;
          // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken
          // that in: so this counts how many waited at once, and the few blocks that RakNet takes for its places.
-         const std::size_t blocks = heap::CountAllocations([&] {
+         const std::size_t blocks = heap::CountAllocationsOfAllThreads([&] {
              for (int round = 0; round < kRounds; ++round) {
                  if (round == kRounds / 2)
                      attack.Speak();
