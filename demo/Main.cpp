@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <process.h>
 #include <thread>
 
 namespace {
@@ -111,11 +112,8 @@ void Photograph(const DemoListing& listing)
     std::printf(" %s\n", ShownPath(file).c_str());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
     bool headless = false;
     std::vector<DemoListing> chosen;
     for (const std::string_view argument : std::span(argv + 1, argv + argc)) {
@@ -146,4 +144,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "\ndemo: %s\n", error.what());
         return 1;
     }
+}
+
+} // namespace
+
+// Under Wine, a process that has closed its connection to Wine's server and is still alive half a second later is
+// killed, and the host system's exit handlers (Mesa's waits for a thread of the lowest priority) can take that long on
+// busy cores. Ending the process itself, after the program's own exit handlers, leaves nothing to be cut short.
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int status = Run(argc, argv);
+    _cexit();
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    return status; // not reached
 }
