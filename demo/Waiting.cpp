@@ -2,9 +2,14 @@
 
 #include <windows.h>
 
-bool WaitUntil(const std::function<bool()>& poll)
+#include <chrono>
+
+bool WaitUntil(const std::function<bool()>& poll, unsigned long long patience)
 {
-    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < kPatience; Sleep(1))
+    // The tick count moves in steps of up to 16 ms on Windows, too coarse for a wait of a few milliseconds.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(patience);
+    for (; Clock::now() < end; Sleep(1))
         if (poll())
             return true;
     return poll();

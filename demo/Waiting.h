@@ -7,5 +7,5 @@
 /// the clock, while a hang still ends.
 inline constexpr unsigned long long kPatience = 60'000;
 
-/// Calls `poll` about once a millisecond until it returns true. False if it did not within `kPatience`.
-bool WaitUntil(const std::function<bool()>& poll);
+/// Calls `poll` about once a millisecond until it returns true. False if it did not within `patience` milliseconds.
+bool WaitUntil(const std::function<bool()>& poll, unsigned long long patience = kPatience);

@@ -1,7 +1,6 @@
 #include "demo/rigs/NetworkRig.h"
 
 #include "debugwriter/command/WriterCommand.h"
-#include "demo/Waiting.h"
 #include "host/network/ClientEngine.h"
 #include "host/network/ServerEngine.h"
 #include "network/command/ClientCommand.h"
@@ -11,8 +10,6 @@
 #include "network/packet/PacketChannel.h"
 #include "network/playerid/PlayerIdChannel.h"
 #include "network/timestamp/TimeStampChannel.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -33,8 +30,6 @@ NetworkRig::NetworkRig(Scene& scene, Vor_MatrixChannel& sent, Vor_MatrixChannel&
 {
     receive += WireServer(scene, sent);
     receive += WireClient(scene, received);
-    if (!Await(connected, 1))
-        throw std::runtime_error("the client could not reach the server on the loopback address");
 }
 
 Hx4_Channel& NetworkRig::WireServer(Scene& scene, Vor_MatrixChannel& sent)
@@ -81,17 +76,29 @@ Hx4_Channel& NetworkRig::WireClient(Scene& scene, Vor_MatrixChannel& received)
     return engine;
 }
 
-bool NetworkRig::Exchange()
+bool NetworkRig::AwaitJoining(unsigned long long patience) const
+{
+    return Await(connected, 1, patience);
+}
+
+int NetworkRig::Send()
 {
     serialSent.SetFloat(serialSent.GetFloat() + 1);
     send.Run();
-    return Await(serialReceived, serialSent.GetFloat());
+    return static_cast<int>(serialSent.GetFloat());
 }
 
-bool NetworkRig::Await(Vor_FloatChannel& value, float expected) const
+bool NetworkRig::AwaitArrival(unsigned long long patience) const
 {
-    return WaitUntil([&] {
-        receive.Run();
-        return value.GetFloat() == expected;
-    });
+    return Await(serialReceived, serialSent.GetFloat(), patience);
+}
+
+bool NetworkRig::Await(Vor_FloatChannel& value, float expected, unsigned long long patience) const
+{
+    return WaitUntil(
+        [&] {
+            receive.Run();
+            return value.GetFloat() == expected;
+        },
+        patience);
 }

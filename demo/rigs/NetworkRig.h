@@ -1,17 +1,32 @@
 #pragma once
 
 #include "demo/Scene.h"
+#include "demo/Waiting.h"
 
 /// A server that sends a matrix and a client that receives it, over the loopback address. They share one project here;
 /// each half would be wired just the same on a machine of its own.
 class NetworkRig {
 public:
-    /// Returns when the client has joined.
+    /// Wires both halves. The client sets out to join the server, which the engines go on with as they are evaluated.
     NetworkRig(Scene& scene, Vor_MatrixChannel& sent, Vor_MatrixChannel& received);
 
-    /// Sends the matrix, and evaluates both engines until it has arrived, or until waiting counts as a hang. A real
-    /// project would not wait; we do, so that every run is the same.
-    bool Exchange();
+    bool Joined() const { return connected.GetFloat() == 1; }
+    /// Evaluates both engines until the client has joined, or for `patience` milliseconds at most.
+    bool AwaitJoining(unsigned long long patience = kPatience) const;
+
+    /// Sends the matrix. The serial number of the first is 1.
+    int Send();
+    /// Whether the last matrix sent has arrived.
+    bool Arrived() const { return serialReceived.GetFloat() == serialSent.GetFloat(); }
+    /// Evaluates both engines until the last matrix sent has arrived, or for `patience` milliseconds at most.
+    bool AwaitArrival(unsigned long long patience = kPatience) const;
+
+    /// Sends the matrix and waits for it, so that every run is the same.
+    bool Exchange()
+    {
+        Send();
+        return AwaitArrival();
+    }
 
     Vor_FloatChannel& port;
     Vor_FloatChannel& delay; // milliseconds that the last packet was under way
@@ -21,7 +36,7 @@ public:
 private:
     Hx4_Channel& WireServer(Scene& scene, Vor_MatrixChannel& sent);
     Hx4_Channel& WireClient(Scene& scene, Vor_MatrixChannel& received);
-    bool Await(Vor_FloatChannel& value, float expected) const;
+    bool Await(Vor_FloatChannel& value, float expected, unsigned long long patience) const;
 
     Vor_FloatChannel &serialSent, &serialReceived, &connected;
 };

@@ -11,6 +11,8 @@ namespace {
 
 using Writer = Vor_DebugMessageWriterCommand;
 
+const D3DXVECTOR3 kAmber(1.0f, 0.78f, 0.35f), kPaleGreen(0.55f, 1.0f, 0.55f);
+
 constexpr DemoListing kScenes[] = {
     {"harbour", 900, 330, MakeHarbourScene},
     {"fire", 900, 450, MakeFireScene},
@@ -26,7 +28,7 @@ std::span<const DemoListing> DemoScenes()
 
 DemoScene::DemoScene(int width, int height, const char* caption)
     : deviceChannel(OpenDevice(width, height)), particles(*this),
-      aspect(static_cast<float>(width) / static_cast<float>(height)), clock(Float())
+      aspect(static_cast<float>(width) / static_cast<float>(height)), clock(Float()), status(Text(""))
 {
     std::srand(1);
     particles.frameTime.SetFloat(kFrameTime);
@@ -35,8 +37,12 @@ DemoScene::DemoScene(int width, int height, const char* caption)
     Add(kIdOf<Vor_DebugMessageWriter>);
     Once<Writer>("[MW] Render"); // the first only initialises the writer
     Once<Writer>("[MW] Setup QuickLog", {/*upwards*/ 0, /*on the right*/ 1, /*seconds*/ 60, 1, /*margins*/ 12, 10});
+    // The writer's own pure red and green are too dark to read on the sea and in the rain.
+    Once<Writer>("[MW] Setup QuickLog Color [info]", {kPaleGreen});
+    Once<Writer>("[MW] Setup QuickLog Color [system]", {kAmber});
     text += Command<Writer>("[MW] Add Message",
                             {caption, 12, height - 28, /*left-aligned*/ 0, D3DXVECTOR3(1, 1, 1), /*alpha*/ 1});
+    text += Command<Writer>("[MW] Add Message", {&status, 12, height - 48, /*left-aligned*/ 0, kAmber, /*alpha*/ 1});
     text += Command<Writer>("[MW] Render");
 }
 
@@ -52,6 +58,12 @@ void DemoScene::ClearLog()
     CommandChannel& blank = Command<Writer>("[MW] Add QuickLog Message [normal]", {""});
     for (unsigned line = 0; line < CMessageWriter::MW_uiQuickLogMessages; ++line)
         blank.CallChannel();
+}
+
+std::string DemoScene::Status() const
+{
+    const char* line = status.GetString();
+    return line ? line : "";
 }
 
 void DemoScene::Say(const char* line)

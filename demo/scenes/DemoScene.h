@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 /// A project with a device, the particle system and the debug writer, that plays one frame after another.
 ///
@@ -27,6 +28,9 @@ public:
     void DrawEffects() const { effects.Run(); }
     void DrawMessages() const { text.Run(); }
 
+    /// What the scene is waiting for, shown in every frame above the caption; empty while it waits for nothing.
+    std::string Status() const;
+
     WindowDevice& deviceChannel;
 
 protected:
@@ -42,6 +46,7 @@ protected:
     /// Scrolls away the many lines that the plug-ins write while they are set up.
     void ClearLog();
     void Say(const char* line);
+    void ShowStatus(const char* line) { status.SetString(line); }
 
     ParticleRig particles;
     CallList update; // the channels of every step, but for the particle system's own
@@ -50,6 +55,7 @@ private:
     int frame = 0;
     float aspect;
     Vor_FloatChannel& clock;
+    Vor_StringChannel& status;
     CallList sea, effects, text;
 };
 

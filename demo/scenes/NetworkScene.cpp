@@ -3,11 +3,13 @@
 #include "demo/scenes/Boats.h"
 #include "demo/scenes/DemoScene.h"
 
-#include <stdexcept>
+#include <string>
 
 namespace {
 
 using V = D3DXVECTOR3;
+
+constexpr unsigned long long kMoment = 10; // milliseconds that a frame may wait for the network, a third of a frame
 
 /// The server steers a powerboat round in a circle. What is drawn is the client's boat, which knows only the matrices
 /// that it has been sent, and makes its spray from those.
@@ -19,7 +21,7 @@ public:
         update += boat.model;
         ClearLog();
         network.emplace(*this, steered, boat.pose);
-        Say(("client: connected to 127.0.0.1:" + std::to_string(std::lround(network->port.GetFloat()))).c_str());
+        address = "127.0.0.1:" + std::to_string(std::lround(network->port.GetFloat()));
     }
 
 private:
@@ -29,11 +31,25 @@ private:
         const float turn = time * kSpeed / kRadius;
         const V outwards(std::cos(turn), 0, std::sin(turn)), heading(-outwards.z, 0, outwards.x);
         steered.SetMatrix(Afloat(plan, kRadius * outwards, heading));
-        if (!network->Exchange())
-            throw std::runtime_error("a packet did not arrive");
+        Exchange();
 
         const V seen = Row(boat.pose.GetMatrix(), 3), level(seen.x, 0, seen.z);
         Look(level + 20 * outwards + 14 * heading + V(0, 6, 0), level - 4 * heading + V(0, 2, 0));
+    }
+
+    /// Waits a moment at most, and otherwise shows what it waits for. The boat then stays where the last matrix that
+    /// arrived put it, and moves on once the client has caught up.
+    void Exchange()
+    {
+        if (!network->Joined()) {
+            if (!network->AwaitJoining(kMoment)) {
+                ShowStatus(("client: waiting to join the server at " + address).c_str());
+                return;
+            }
+            Say(("client: connected to " + address).c_str());
+        }
+        const std::string serial = std::to_string(network->Send());
+        ShowStatus(network->AwaitArrival(kMoment) ? "" : ("client: waiting for matrix " + serial).c_str());
     }
 
     void DrawSolids(Scenery& scenery) override
@@ -46,6 +62,7 @@ private:
     Vor_MatrixChannel& steered = Matrix(kIdentityMatrix);
     VesselRig boat{*this, plan, particles.frameTime};
     std::optional<NetworkRig> network;
+    std::string address;
 };
 
 } // namespace

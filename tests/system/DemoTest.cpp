@@ -1,9 +1,12 @@
+#include "demo/Waiting.h"
 #include "demo/scenes/DemoScene.h"
 #include "fire/model/FireDataModel.h"
+#include "host/network/ClientEngine.h"
 #include "tests/support/Frame.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TextFile.h"
 
+#include <chrono>
 #include <random>
 
 using namespace testing;
@@ -107,6 +110,26 @@ TEST(FireSceneTest, TheHosePutsTheFireOutBeforeTheWoodIsGone)
     EXPECT_EQ(timber.AtParams()->burningCount, 0u);
     for (const CHeatSphere& sphere : timber.Spheres())
         ASSERT_EQ(sphere.params.state, HSS_NEUTRAL);
+}
+
+TEST(NetworkSceneTest, GoesOnFrameByFrameAndShowsWhatItWaitsFor)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto scene = MakeNetworkScene(64, 64);
+    ASSERT_TRUE(WaitUntil([&] {
+        scene->Step();
+        return scene->Status().empty();
+    })) << scene->Status();
+
+    // Now no matrix can arrive any more.
+    Project& project = scene->GetProject();
+    project.Destroy(*FindChannel<Vor_RN_ClientEngine>(&project));
+    for (int frame = 0; frame < 3; ++frame) {
+        const Clock::time_point start = Clock::now();
+        scene->Step();
+        ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(kPatience / 10)) << "a frame waited on and on";
+        EXPECT_THAT(scene->Status(), StartsWith("client: waiting for matrix "));
+    }
 }
 
 } // namespace

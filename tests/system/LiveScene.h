@@ -32,8 +32,10 @@ public:
         text += scene.Command<Writer>("[DR] Render", {-1});
         text += scene.Command<Writer>("[MW] Render");
         scene.Once<Vor_FP_ManagerCommand>("opening :: add to manager", {0, fire.AddRoom(At({0, 99, 0}), 10)});
-        if (networked)
+        if (networked) {
             network.emplace(scene, tug.pose, scene.Matrix(kIdentityMatrix));
+            EXPECT_TRUE(network->AwaitJoining()) << "the client could not reach the server on the loopback address";
+        }
 
         particles.camera.SetMatrix(At({0, 0, -50}));
         for (int frame = 0; frame < 27; ++frame) // a hull does not splash in its first five seconds

@@ -63,6 +63,7 @@ protected:
         fire.MakeHose({19, 1, 0}, Vector({0, -3, 0}));
         Wire(Add(kIdOf<Vor_OceanStateCommand>), {/*level*/ 0, /*wave height*/ 0.5f, /*clock*/ 0});
         const NetworkRig network(*this, Matrix(kIdentityMatrix), Matrix(kIdentityMatrix));
+        EXPECT_TRUE(network.AwaitJoining());
         network.port.SetChannelName(kPortName);
         for (const PluginListing& plugin : ListPlugins(*this))
             if (!GetProject().FindChannelByType(plugin.type.typeGuid, 0))
