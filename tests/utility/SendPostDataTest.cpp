@@ -260,6 +260,54 @@ TEST_F(SendPostDataTest, TakesAHostNameOrAddressWithAPortAndRefusesAnyOtherHostT
     }
 }
 
+// Brackets hold an IPv6 address as the system reads one, all of the text between them, with or without a port.
+TEST_F(SendPostDataTest, TakesInBracketsOnlyAWholeIpv6Address)
+{
+    AddVariable("a", "1");
+    for (const char* address : {"",
+                                ":",
+                                "::::",
+                                ":::",
+                                "1.2.3.4:",
+                                "1.2.3.4",
+                                "beef",
+                                "::1 x",
+                                "::1x",
+                                "::1:",
+                                ":1::",
+                                "1::2::3",
+                                "12345::",
+                                "1:2:3:4:5:6:7:8:9",
+                                "1:2:3:4:5:6:7:8::",
+                                "::1.2.3",
+                                "::1.2.3.256",
+                                "::1.2.3.4.5",
+                                "::1.2.3.4:5",
+                                "fe80::1%1",
+                                "fe80::1%251",
+                                "[::1]",
+                                "::1]:80[::1"}) {
+        for (const char* port : {"", ":8080"}) {
+            const std::string text = "[" + std::string(address) + "]" + port;
+            SCOPED_TRACE(text);
+            Connect(post, kHost, &Text(text.c_str()));
+            EXPECT_THAT(Evaluate(), Pair(1, "Host text is not a host name or address"));
+            EXPECT_THAT(spy.TakeSteps(), IsEmpty());
+        }
+    }
+    EXPECT_THAT(server->TakeRequests(), IsEmpty());
+
+    for (const char* address : {"::", "::1", "2001:DB8::7", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7::", "::ffff:192.0.2.7",
+                                "1:2:3:4:5:6:192.0.2.7", "fe80:0:0:0:0:0:0:ab"}) {
+        for (const auto& [port, shown] : {std::pair("", ":80"), std::pair(":8080", ":8080")}) {
+            const std::string host = "[" + std::string(address) + "]";
+            SCOPED_TRACE(host + port);
+            Connect(post, kHost, &Text((host + port).c_str()));
+            EXPECT_THAT(Post().head, StartsWith("POST http://" + host + shown + "/log/add.php HTTP/1.1\r\n"));
+        }
+    }
+}
+
 TEST_F(SendPostDataTest, OfItsOutputsNeedsOnlyTheErrorText)
 {
     AddVariable("a", "1");

@@ -1,7 +1,11 @@
 #include "utility/post/HostText.h"
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -40,11 +44,15 @@ bool IsHostName(std::string_view name)
     return true;
 }
 
-/// What stands between the brackets of an IPv6 address; the rest is left to the resolver.
+/// What stands between the brackets: the whole text an IPv6 address as the system reads one. The characters of such
+/// an address are checked first, so that no parser can take a zone or anything else after it.
 bool IsIpv6Address(std::string_view address)
 {
-    return address.find(':') != std::string_view::npos &&
-           std::ranges::all_of(address, [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; });
+    if (!std::ranges::all_of(address, [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; }))
+        return false;
+    const std::string terminated(address); // the parser reads up to a zero byte, so it sees all of the text
+    IN6_ADDR parsed;
+    return InetPtonA(AF_INET6, terminated.c_str(), &parsed) == 1;
 }
 
 std::optional<unsigned short> PortIn(std::string_view digits)
