@@ -131,6 +131,27 @@ TEST_F(RegistryTest, EveryVisibleFireEndsAStage)
     }
 }
 
+TEST_F(RegistryTest, AFireMoreThanAStageWidthBeyondTheStartOfItsStageIsReachedInEvenStages)
+{
+    constexpr float kWidth = 32, kNear = 16, kLess = 0.25f, kBeyondSight = 600; // all exact in a float
+    StubFire &first = FireAt(0), &second = FireAt(0);
+    const auto cut = [&](float firstDepth, float secondDepth) {
+        D3DXMatrixTranslation(&first.matrix, 3, 4, firstDepth);
+        D3DXMatrixTranslation(&second.matrix, 3, 4, secondDepth);
+        manager.SortFDMs(0, kIdentityMatrix, 500, 400, kWidth);
+        return Borders();
+    };
+    // From the camera, the start of the first stage, and from the fire before.
+    EXPECT_THAT(cut(kBeyondSight, kWidth - kLess), ElementsAre(kWidth - kLess, 500));
+    EXPECT_THAT(cut(kBeyondSight, kWidth), ElementsAre(kWidth, 500));
+    EXPECT_THAT(cut(kBeyondSight, kWidth + kLess), ElementsAre((kWidth + kLess) / 2, kWidth + kLess, 500));
+    EXPECT_THAT(cut(kNear, kNear + kWidth - kLess), ElementsAre(kNear, kNear + kWidth - kLess, 500));
+    EXPECT_THAT(cut(kNear, kNear + kWidth), ElementsAre(kNear, kNear + kWidth, 500));
+    EXPECT_THAT(cut(kNear, kNear + kWidth + kLess),
+                ElementsAre(kNear, kNear + (kWidth + kLess) / 2, kNear + kWidth + kLess, 500));
+    EXPECT_THAT(ModelsIn(2), ElementsAre(&second));
+}
+
 TEST_F(RegistryTest, ParticlesGoToTheLastStageThatStartsBeforeThem)
 {
     // Stands at x = 100 and looks along -x.
