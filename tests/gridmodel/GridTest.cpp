@@ -144,4 +144,29 @@ TEST_F(GridTest, TheModesThatTakeAnIndexReport)
     EXPECT_THAT(TakeQuickLog(), ElementsAre("OSGM::GridRelease...", "OSGM::GridRemoveFromArray..."));
 }
 
+TEST_F(GridTest, RemoveGridTakesAwayTheGridOfAnIndexBelowTheCountAndIsRefusedOnlyWithoutGrids)
+{
+    const struct {
+        unsigned grids;
+        float index, result;
+        unsigned left;
+        float firstLeft; // the height of the first grid's point
+    } kCases[] = {
+        {0, 0, 4, 0, 0}, {0, 1, 4, 0, 0}, {1, 0, 0, 0, 0}, {1, 1, 0, 1, 1},
+        {2, 0, 0, 1, 2}, {2, 1, 0, 1, 1}, {2, 2, 0, 2, 1},
+    };
+    for (const auto& given : kCases) {
+        SCOPED_TRACE(testing::Message() << given.index << " of " << given.grids);
+        while (model->GetGrids() > 0)
+            model->Ext_RemoveGrid(0);
+        for (unsigned grid = 1; grid <= given.grids; ++grid)
+            AddPoint({0, 0, static_cast<float>(grid)});
+        EXPECT_EQ(Run("Remove Grid", {given.index}), given.result);
+        ASSERT_EQ(model->GetGrids(), given.left);
+        if (given.left > 0) {
+            EXPECT_THAT(Positions(0), ElementsAre(V(0, 0, given.firstLeft)));
+        }
+    }
+}
+
 } // namespace
