@@ -6,12 +6,12 @@ namespace {
 
 class RoomTest : public FireTest {
 protected:
-    /// A box that reaches 10 units from its centre.
-    void AddRoom(float oxygen, float oxygenMax, float volume = 1, const V& centre = kZeroVector)
+    /// A box that reaches `reach` units from its centre, at the temperature 20 + its index.
+    void AddRoom(float oxygen, float oxygenMax, float volume = 1, const V& centre = kZeroVector, float reach = 10)
     {
         const float index = Ask("room :: add to manager", {}, 1)[0];
         Run("room :: set state", {index, oxygen, oxygenMax, 8, 20 + index, volume});
-        Run("room :: set matrix", {index, MatrixFromRows({10, 0, 0}, {0, 10, 0}, {0, 0, 10}, centre)});
+        Run("room :: set matrix", {index, MatrixFromRows({reach, 0, 0}, {0, reach, 0}, {0, 0, reach}, centre)});
     }
 
     Model& AddModel(const V& origin, int dynamic, int spheres = 1)
@@ -23,6 +23,7 @@ protected:
     }
 
     float Oxygen(int room) { return Ask("room :: get state", {room}, 5)[0]; }
+    float Temperature(Model& model) { return Ask("model :: info", {&model}, 4)[3]; }
 };
 
 TEST_F(RoomTest, OnlyTheOpenAirGainsOxygenAndNoRoomHoldsMoreThanItsMost)
@@ -116,8 +117,7 @@ TEST_F(RoomTest, ADynamicModelIsSteppedInTheLastRoomAroundItAndAStaticOneNever)
     EXPECT_EQ(manager.AtRoom(1)->AtFDM(0), &fixed);
 
     EXPECT_EQ(Run("dynamic fire data models :: update", {1}), 0);
-    const auto temperature = [&](Model& model) { return Ask("model :: info", {&model}, 4)[3]; };
-    EXPECT_THAT((std::vector{temperature(inFirst), temperature(inBoth), temperature(onTheWall), temperature(fixed)}),
+    EXPECT_THAT((std::vector{Temperature(inFirst), Temperature(inBoth), Temperature(onTheWall), Temperature(fixed)}),
                 ElementsAre(20, 21, 0, 0));
     EXPECT_EQ(onTheWall.AtVisualLocalSmoke()->GetIdleTime(), 1);
     EXPECT_TRUE(fixed.IsRestored());
@@ -127,6 +127,31 @@ TEST_F(RoomTest, ADynamicModelIsSteppedInTheLastRoomAroundItAndAStaticOneNever)
     EXPECT_EQ(manager.AtRoom(1)->GetFDMs(), 0u);
     EXPECT_EQ(manager.AtDFDM(2), &fixed);
     EXPECT_EQ(particles.GetRegisteredFDMs(), 3u);
+}
+
+// On any of the six faces a model lies outside, whether it is filed in a room or stepped in one.
+TEST_F(RoomTest, AModelIsInARoomOnlyStrictlyBetweenItsFaces)
+{
+    stuff.heatingRate = 1;
+    constexpr float kReach = 8; // a power of two, so that the faces and the points beside them are exact
+    const V centre(16, 32, -8);
+    AddRoom(1, 1, 1, centre, kReach);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            for (const float distance : {kReach - 0.25f, kReach, kReach + 0.25f}) {
+                V origin = centre;
+                (&origin.x)[axis] += side * distance;
+                SCOPED_TRACE(testing::Message() << "at " << origin.x << ", " << origin.y << ", " << origin.z);
+                const bool inside = distance < kReach;
+                Model &fixed = AddModel(origin, 0), &moving = AddModel(origin, 1);
+                EXPECT_EQ(manager.AtRoom(0)->GetFDMs(), inside ? 1u : 0u);
+                EXPECT_EQ(Run("dynamic fire data models :: update", {1}), 0);
+                EXPECT_EQ(Temperature(moving), inside ? 20 : 0);
+                Run("model :: remove from manager", {&fixed});
+                Run("model :: remove from manager", {&moving});
+            }
+        }
+    }
 }
 
 TEST_F(RoomTest, ModelsInteractInPairsInTheOrderTheyWereAdded)
