@@ -38,15 +38,16 @@ private:
     }
 
     /// Waits a moment at most, and otherwise shows what it waits for. The boat then stays where the last matrix that
-    /// arrived put it, and moves on once the client has caught up.
+    /// arrived put it, and moves on once the client has caught up. The first matrix goes out in the frame after the
+    /// client has joined.
     void Exchange()
     {
         if (!network->Joined()) {
-            if (!network->AwaitJoining(kMoment)) {
-                ShowStatus(("client: waiting to join the server at " + address).c_str());
-                return;
-            }
-            Say(("client: connected to " + address).c_str());
+            const bool joined = network->AwaitJoining(kMoment);
+            ShowStatus(joined ? "" : ("client: waiting to join the server at " + address).c_str());
+            if (joined)
+                Say(("client: connected to " + address).c_str());
+            return;
         }
         const std::string serial = std::to_string(network->Send());
         ShowStatus(network->AwaitArrival(kMoment) ? "" : ("client: waiting for matrix " + serial).c_str());
