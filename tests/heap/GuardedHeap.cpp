@@ -514,31 +514,32 @@ constexpr std::size_t SpanPages(std::size_t size)
 }
 
 /// The mappings that committing a span adds to what it takes uncommitted.
-constexpr std::size_t CommittedMappings(Place place)
+constexpr std::size_t CommittedMappings(bool ofItsOwn)
 {
-    return place == kNowhere ? 1 : 2;
+    return ofItsOwn ? 1 : 2;
 }
 
 void* AllocateGuarded(std::size_t size)
 {
     const std::size_t committed = CommittedSize(size);
     const std::size_t pages = SpanPages(size);
-    if (!TakeMappings(2)) // the most that committing a span adds
+    const bool ofItsOwn = pages > kSmallSpanPages;
+    const std::size_t committing = CommittedMappings(ofItsOwn);
+    if (!TakeMappings(committing))
         return nullptr;
     Span span;
-    if (pages > kSmallSpanPages) {
+    if (ofItsOwn) {
         span = AddressSpace::Reserve(pages);
     } else {
         const Locked locked;
         span = addresses.Take(pages);
     }
     if (!span.start) {
-        GiveMappings(2);
+        GiveMappings(committing);
         return nullptr;
     }
-    GiveMappings(2 - CommittedMappings(span.place));
     if (!VirtualAlloc(span.start, committed, MEM_COMMIT, PAGE_READWRITE)) {
-        GiveMappings(CommittedMappings(span.place));
+        GiveMappings(committing);
         const Locked locked;
         addresses.Give(span);
         return nullptr;
@@ -577,7 +578,7 @@ void FreeGuarded(BYTE* block, Header header) // a copy, which outlives the pages
         Fail("a write past the end of a block", block, header);
     BYTE* pages = end - CommittedSize(header.size);
     VirtualFree(pages, CommittedSize(header.size), MEM_DECOMMIT);
-    GiveMappings(CommittedMappings(header.owner));
+    GiveMappings(CommittedMappings(header.owner == kNowhere));
     {
         const Locked locked;
         addresses.Give({pages, SpanPages(header.size), header.owner});

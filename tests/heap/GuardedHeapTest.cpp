@@ -92,10 +92,11 @@ TEST(GuardedHeap, RefusesBlocksBeforeTheProcessRunsOutOfMappings)
     const std::size_t held = fill();
     // What the rest of the process maps still works: here reservations with a page committed in their middle, each
     // three mappings.
+    constexpr std::size_t kPage = 4096;
     std::size_t mapped = 0;
     for (BYTE*& reservation : reservations) {
-        reservation = static_cast<BYTE*>(VirtualAlloc(nullptr, 3 * 4096, MEM_RESERVE, PAGE_NOACCESS));
-        mapped += reservation && VirtualAlloc(reservation + 4096, 4096, MEM_COMMIT, PAGE_READWRITE);
+        reservation = static_cast<BYTE*>(VirtualAlloc(nullptr, 3 * kPage, MEM_RESERVE, PAGE_NOACCESS));
+        mapped += reservation && VirtualAlloc(reservation + kPage, kPage, MEM_COMMIT, PAGE_READWRITE);
     }
     for (BYTE* reservation : reservations)
         if (reservation)
