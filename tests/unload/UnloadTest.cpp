@@ -4,6 +4,7 @@
 
 #include "demo/Scene.h"
 #include "demo/Waiting.h"
+#include "tests/support/Frame.h"
 
 #include <gmock/gmock.h>
 #include <windows.h>
@@ -223,6 +224,31 @@ void ExchangeAMatrix(Scene& scene)
         .CallChannel();
     ASSERT_TRUE(awaitClient(serial, 7));
     EXPECT_EQ(received.GetMatrix(), matrix);
+}
+
+// The debug writer keeps its text and its shapes in objects of the whole process, which hold what they drew with on a
+// device.
+TEST(UnloadingTheDebugWriter, AWriterThatDrewOnADeviceUnloads)
+{
+    for (int round = 0; round < 2; ++round) {
+        LoadUseAndFree({"Vor_DebugMessageWriter.dll", "Vor_DebugMessageWriterCommand.dll"}, [](Scene& scene) {
+            IDirect3DDevice9* device = scene.OpenDevice(320, 240).GetDevice();
+            const ChannelId writer = TypeNamed(scene, "quon_MWPR"), command = TypeNamed(scene, "quon_MWPRCommand");
+            scene.Add(writer);
+            scene.Command(command, "[MW] Add QuickLog Message [system]", {"hello"}).CallChannel();
+            scene.Command(command, "[DR] Add Sphere", {0, D3DXVECTOR3(0, 0, 0), 2, D3DXVECTOR3(1, 0, 0), 1})
+                .CallChannel();
+            CommandChannel &text = scene.Command(command, "[MW] Render"),
+                           &shapes = scene.Command(command, "[DR] Render", {0});
+            text.CallChannel(); // the first only sets the writer up
+            EXPECT_GT(Frame(device, [&] { text.CallChannel(); }).Lit().count, 0);
+            D3DXMATRIX view, projection; // a unit is 10 pixels
+            device->SetTransform(D3DTS_VIEW, D3DXMatrixTranslation(&view, 0, 0, 20));
+            device->SetTransform(D3DTS_PROJECTION, D3DXMatrixOrthoLH(&projection, 32, 24, 1, 100));
+            EXPECT_GT(Frame(device, [&] { shapes.CallChannel(); }).Lit().count, 0);
+        });
+        EXPECT_THAT(LoadedModules(), IsEmpty()) << "round " << round;
+    }
 }
 
 // RakNet's own static objects live in ZentileNet.dll, which goes when the last of the network engines goes.
