@@ -78,6 +78,9 @@ TEST(GuardedHeap, RefusesBlocksBeforeTheProcessRunsOutOfMappings)
     std::vector<void*> blocks;
     blocks.reserve(kLinuxLimit / 2);
     std::vector<BYTE*> reservations(kLeftToTheRest / 4);
+    constexpr std::size_t kLargestPacked = 4096, kMostPacked = 1000;
+    std::vector<void*> packed;
+    packed.reserve(kMostPacked + 1);
     const auto fill = [&] {
         for (void* block; blocks.size() < kLinuxLimit / 2 && (block = heap::Allocate(kSize));)
             blocks.push_back(block);
@@ -90,6 +93,16 @@ TEST(GuardedHeap, RefusesBlocksBeforeTheProcessRunsOutOfMappings)
     };
 
     const std::size_t held = fill();
+    // Past 20,000 blocks with guard pages, a small block is packed, and a new slab takes two mappings of the same
+    // budget: small blocks run out once the slabs that there are are full, and the two that a freed block gives back
+    // make one slab more.
+    for (void* block; packed.size() < kMostPacked && (block = heap::Allocate(kLargestPacked));)
+        packed.push_back(block);
+    const std::size_t packedWhileFull = packed.size();
+    heap::Free(blocks.back());
+    blocks.pop_back();
+    packed.push_back(heap::Allocate(kLargestPacked));
+    void* large = heap::Allocate(kSize);
     // What the rest of the process maps still works: here reservations with a page committed in their middle, each
     // three mappings.
     constexpr std::size_t kPage = 4096;
@@ -106,9 +119,18 @@ TEST(GuardedHeap, RefusesBlocksBeforeTheProcessRunsOutOfMappings)
     const std::size_t heldAgain = fill();
     empty();
 
+    const bool packedOneMore = packed.back() != nullptr;
+    for (void* block : packed)
+        heap::Free(block);
+    heap::Free(large);
     EXPECT_LE(2 * held, kLinuxLimit - kLeftToTheRest);
+    EXPECT_LT(packedWhileFull, kMostPacked);
+    EXPECT_TRUE(packedOneMore);
+    EXPECT_EQ(large, nullptr);
     EXPECT_EQ(mapped, reservations.size());
-    EXPECT_GE(heldAgain, held - 2); // the freed ones rest in the quarantine, so new ones may take two more arenas
+    // The small block's slab still takes two, and the freed spans rest in the quarantine, so new ones may take two more
+    // arenas.
+    EXPECT_GE(heldAgain, held - 1 - 2);
 }
 
 struct Fault {
