@@ -19,8 +19,8 @@ using namespace testing;
 
 namespace {
 
-/// Every DLL of ours that a host loads, itself or through another.
-const std::vector<std::string> kModules = {
+/// Every DLL that a host loads as a plug-in.
+const std::vector<std::string> kPlugins = {
     "Vor_ClipPlane.dll",
     "Vor_DebugMessageWriter.dll",
     "Vor_DebugMessageWriterCommand.dll",
@@ -44,21 +44,25 @@ const std::vector<std::string> kModules = {
     "Vor_RN_ServerEngine.dll",
     "Vor_RN_TimeStamp.dll",
     "Vor_SendPostData.dll",
-    "ZentileNet.dll",
 };
+
+/// RakNet and our servers and clients on it, which the network engines import.
+constexpr const char* kNetworkLibrary = "ZentileNet.dll";
 
 /// Those of them that are loaded now.
 std::vector<std::string> LoadedModules()
 {
     std::vector<std::string> loaded;
-    for (const std::string& module : kModules)
+    for (const std::string& module : kPlugins)
         if (GetModuleHandleA(module.c_str()))
             loaded.push_back(module);
+    if (GetModuleHandleA(kNetworkLibrary))
+        loaded.emplace_back(kNetworkLibrary);
     return loaded;
 }
 
-/// Sees the faults that happen on any thread while it exists. The loader catches one in a DLL's detach, which then
-/// ends that DLL's detach and its static destructors without a word, and without ending the process.
+/// Sees the faults that happen on any thread while it exists. A fault in a DLL's detach does not end the process: the
+/// loader catches it, and the rest of that detach and of its static destructors is skipped without a word.
 class FaultWatch {
 public:
     FaultWatch() : handler(AddVectoredExceptionHandler(1, &Note)) { first = {}; }
@@ -145,10 +149,9 @@ TEST_P(Unloading, APluginThatWasUsedUnloadsWithAllThatItLoaded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlugin, Unloading, ValuesIn(kModules.begin(), kModules.end() - 1),
-                         [](const TestParamInfo<std::string>& test) {
-                             return test.param.substr(0, test.param.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(EachPlugin, Unloading, ValuesIn(kPlugins), [](const TestParamInfo<std::string>& test) {
+    return test.param.substr(0, test.param.find('.'));
+});
 
 /// A channel of the type with that name, which a loaded plug-in offers. The program knows the types of our DLLs only by
 /// name, as a host does, so that it imports none of them.
