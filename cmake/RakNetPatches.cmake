@@ -9,7 +9,8 @@ find_program(VOR_GIT git REQUIRED)
 # Copies the sources in the folder `original` to `copy`, with the mends in. A file that comes out as it was is left
 # alone, so that it is not compiled again.
 function(raknet_patch original copy)
-    file(GLOB patches ${raknet_patches_dir}/*.patch)
+    # A new diff, or one taken away, makes the next build configure again.
+    file(GLOB patches CONFIGURE_DEPENDS ${raknet_patches_dir}/*.patch)
     list(SORT patches)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
 

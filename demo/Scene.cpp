@@ -23,6 +23,12 @@ Scene::Scene()
     Require(engine.GetRegistry().LoadPlugins(BesideProgram(".")));
 }
 
+Scene::Scene(const std::vector<std::string>& plugins)
+{
+    for (const std::string& plugin : plugins)
+        Require(engine.GetRegistry().LoadPlugin(BesideProgram(plugin)));
+}
+
 std::string Scene::BesideProgram(const std::string& name)
 {
     char program[MAX_PATH];

@@ -25,6 +25,8 @@ class Scene {
 public:
     /// Loads the plug-ins that lie beside the running program.
     Scene();
+    /// Loads only these of them, by their files' names.
+    explicit Scene(const std::vector<std::string>& plugins);
 
     /// A path below the running program's folder.
     static std::string BesideProgram(const std::string& name);

@@ -17,6 +17,11 @@
 // and rests in a quarantine of its own; the pattern is checked again before the slot is handed out, which catches a
 // write after free. A slab whose slots are all free is decommitted, and its span joins the quarantine of spans.
 //
+// Every mapping that the heap takes is counted, and past kMostMappings it refuses a block rather than take Linux's
+// last ones, which would make whatever maps memory next fail instead: a thread, a file, a module.
+//
+// A fault that the heap finds ends the process with a report of the block's address, its size and how it was kept.
+//
 // Freeing never needs memory: the heap's books are fixed arrays and pages that it reserves for them.
 
 #include "tests/heap/GuardedHeap.h"
@@ -48,14 +53,16 @@ constexpr std::size_t kMostArenas = 1024;
 constexpr std::size_t kQuarantineSize = 128 << 20; // bytes of address space that freed spans hold before reuse
 
 // Wine, Mesa, RakNet's threads and our DLLs take up to about 6,000 mappings of a test process: the demo, with a device
-// and a connection, has 6,051 in all at most. These guarded blocks take 40,000, which leaves some 19,000 for the rest
-// to grow and for the slabs, which take two each.
+// and a connection, has 6,051 in all at most. The heap leaves the rest of the process at least 10,530 of Linux's
+// 65,530. Of its own, these guarded blocks take 40,000, which leaves 15,000 for the slabs, the arenas, larger blocks
+// and the reservations in the quarantine.
+constexpr std::size_t kMostMappings = 55'000;
 constexpr std::size_t kGuardedBlocks = 20'000;
 constexpr std::size_t kLargestPacked = 4096;
 constexpr std::size_t kRedZone = 16;                        // bytes, at least
 constexpr std::size_t kSlabSpanPages = (256 << 10) / kPage; // a reservation of its own, guard page included
 constexpr std::size_t kSlabPages = kSlabSpanPages - 1;
-constexpr std::size_t kMostSlabs = 16384; // 4 GB of them
+constexpr std::size_t kMostSlabs = kMostMappings / 2; // records; each live slab takes two mappings
 constexpr std::size_t kQuarantinedSlots = 1 << 16;
 constexpr std::size_t kQuarantinedSlotsSize = 16 << 20; // bytes of slots that rest before reuse, at most
 
@@ -72,11 +79,20 @@ constexpr Place kNowhere = 0;
 enum class Kind : std::uint32_t {
     kGuarded = 0x6A09E667,
     kPacked = 0xBB67AE85,
-    kFreed = 0x3C6EF372, // a free slot
+    kQuarantined = 0xA54FF53A, // a free slot that rests in the quarantine
+    kFreed = 0x3C6EF372,       // a free slot that has left it
 };
 
+/// The `size` of a free slot: the size of the block that was freed there, and 1 + the next free slot of its slab, or 0.
+constexpr std::uint32_t FreeSlotSize(std::size_t blockSize, std::size_t next)
+{
+    return static_cast<std::uint32_t>(next << 16 | blockSize);
+}
+
+constexpr std::size_t kNoSlot = 0;
+
 struct alignas(kAlignment) Header {
-    std::uint32_t size;  // asked for; in a free slot, 1 + the next free slot of its slab, or 0
+    std::uint32_t size;  // asked for; in a free slot, see FreeSlotSize
     std::uint32_t owner; // the Place of a guarded block's span, or the number of a packed block's slab
     Kind kind;
     std::uint32_t seal; // of the other three, so that a write before the block shows
@@ -95,12 +111,56 @@ struct alignas(kAlignment) Header {
     }
 };
 static_assert(sizeof(Header) == 16);
+static_assert(kLargestPacked < 1 << 16);
 
-[[noreturn]] void Fail(const char* reason)
+/// The bytes that the block behind `header` was asked for, as far as the header tells.
+std::size_t BlockSize(const Header& header)
 {
-    std::fprintf(stderr, "guarded heap: %s\n", reason);
+    const bool free = header.kind == Kind::kQuarantined || header.kind == Kind::kFreed;
+    return free ? header.size & 0xFFFFu : header.size;
+}
+
+const char* KeptAs(Kind kind)
+{
+    switch (kind) {
+    case Kind::kGuarded:
+        return "with a guard page of its own";
+    case Kind::kPacked:
+        return "packed in a slab";
+    case Kind::kQuarantined:
+        return "packed in a slab, freed and quarantined";
+    case Kind::kFreed:
+        return "packed in a slab, freed and out of the quarantine";
+    }
+    return "kept as its overwritten header no longer tells";
+}
+
+/// Ends the process with a report. Its header is a copy, since the block's own may be gone.
+[[noreturn]] void Fail(const char* fault, const void* block, const Header& header)
+{
+    std::fprintf(stderr, "guarded heap: %s: the block of %llu bytes at 0x%llx, %s%s\n", fault,
+                 static_cast<unsigned long long>(BlockSize(header)),
+                 static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(block)), KeptAs(header.kind),
+                 header.seal == header.Seal() ? "" : " (its header is overwritten, so these may be wrong)");
     std::fflush(stderr);
     __builtin_trap();
+}
+
+/// The mappings that the heap holds. Each holder gives back what it took.
+std::atomic<std::size_t> mappings = 0;
+
+/// False, taking none, when `count` more would pass kMostMappings.
+bool TakeMappings(std::size_t count)
+{
+    for (std::size_t held = mappings; held + count <= kMostMappings;)
+        if (mappings.compare_exchange_weak(held, held + count))
+            return true;
+    return false;
+}
+
+void GiveMappings(std::size_t count)
+{
+    mappings -= count;
 }
 
 bool Holds(const BYTE* begin, const BYTE* end, BYTE pattern)
@@ -127,12 +187,21 @@ struct Span {
 };
 
 /// Owns every address range that the heap has reserved.
+///
+/// Its mappings: an arena takes two for good, its books and the rest, and a span that is committed in it two more, its
+/// pages and its guard page, until it is decommitted. A reservation of its own takes one, and two while its pages are
+/// committed; it keeps the one while it rests in the quarantine.
 class AddressSpace {
 public:
-    /// A span of its own for more than kSmallSpanPages pages. Takes no lock.
+    /// A span of its own for more than kSmallSpanPages pages, uncommitted, and its mapping. Takes no lock.
     static Span Reserve(std::size_t pages)
     {
-        return {static_cast<BYTE*>(VirtualAlloc(nullptr, pages * kPage, MEM_RESERVE, PAGE_NOACCESS)), pages, kNowhere};
+        if (!TakeMappings(1))
+            return {nullptr, pages, kNowhere};
+        void* start = VirtualAlloc(nullptr, pages * kPage, MEM_RESERVE, PAGE_NOACCESS);
+        if (!start)
+            GiveMappings(1);
+        return {static_cast<BYTE*>(start), pages, kNowhere};
     }
 
     /// Null when no addresses are left.
@@ -177,13 +246,15 @@ private:
 
     bool AddArena()
     {
-        if (arenas_ == kMostArenas)
+        if (arenas_ == kMostArenas || !TakeMappings(2))
             return false;
         void* arena = VirtualAlloc(nullptr, kArenaPages * kPage, MEM_RESERVE, PAGE_NOACCESS);
-        if (!arena)
-            return false;
-        if (!VirtualAlloc(arena, kBookPages * kPage, MEM_COMMIT, PAGE_READWRITE)) {
+        if (arena && !VirtualAlloc(arena, kBookPages * kPage, MEM_COMMIT, PAGE_READWRITE)) {
             VirtualFree(arena, 0, MEM_RELEASE);
+            arena = nullptr;
+        }
+        if (!arena) {
+            GiveMappings(2);
             return false;
         }
         books_[arenas_++] = static_cast<Place*>(arena);
@@ -199,6 +270,7 @@ private:
         quarantined_ -= Reserved(oldest);
         if (oldest.place == kNowhere) {
             VirtualFree(oldest.start, 0, MEM_RELEASE);
+            GiveMappings(1);
         } else {
             NextReusable(oldest.place) = reusable_[oldest.pages];
             reusable_[oldest.pages] = oldest.place;
@@ -247,7 +319,7 @@ struct Slab {
     BYTE* start;
     std::uint16_t sizeClass;
     std::uint16_t fresh;     // the slots from here on have never been handed out
-    std::uint16_t firstFree; // 1 + the first of its free slots that have left the quarantine, or 0
+    std::uint16_t firstFree; // 1 + the first of its free slots that have left the quarantine, or kNoSlot
     std::uint16_t live;
     std::uint16_t quarantined;
     // The numbers of its neighbours among the slabs of its class that have room, or 0. `next` also links the records
@@ -255,7 +327,7 @@ struct Slab {
     std::uint32_t previous;
     std::uint32_t next;
 
-    [[nodiscard]] bool HasRoom() const { return firstFree != 0 || fresh < SlotsOf(sizeClass); }
+    [[nodiscard]] bool HasRoom() const { return firstFree != kNoSlot || fresh < SlotsOf(sizeClass); }
     [[nodiscard]] BYTE* Slot(std::size_t index) const { return start + index * SlotSize(sizeClass); }
     [[nodiscard]] std::size_t IndexOf(const BYTE* slot) const
     {
@@ -275,10 +347,10 @@ public:
             return nullptr;
         Slab& slab = At(number);
         Header* header;
-        if (slab.firstFree != 0) {
+        if (slab.firstFree != kNoSlot) {
             header = reinterpret_cast<Header*>(slab.Slot(slab.firstFree - 1u));
             ExpectFree(*header, number, slab.sizeClass);
-            slab.firstFree = static_cast<std::uint16_t>(header->size);
+            slab.firstFree = static_cast<std::uint16_t>(header->size >> 16);
         } else {
             header = reinterpret_cast<Header*>(slab.Slot(slab.fresh++));
         }
@@ -296,7 +368,7 @@ public:
     void Give(AddressSpace& addresses, Header& header)
     {
         Slab& slab = At(header.owner);
-        header.Set(0, header.owner, Kind::kFreed);
+        header.Set(FreeSlotSize(header.size, kNoSlot), header.owner, Kind::kQuarantined);
         --slab.live;
         ++slab.quarantined;
         const std::size_t size = SlotSize(slab.sizeClass);
@@ -315,7 +387,7 @@ private:
         const BYTE* block = reinterpret_cast<const BYTE*>(&header + 1);
         if (header.seal != header.Seal() || header.kind != Kind::kFreed || header.owner != number ||
             !Holds(block, block + kCapacities[sizeClass] + kRedZone, kFreedByte))
-            Fail("a write to a block after it was freed");
+            Fail("a write to a block after it was freed", block, header);
     }
 
     /// Returns the new slab's number, or 0.
@@ -324,10 +396,15 @@ private:
         std::uint32_t number = unused_;
         if (number == 0 && made_ == kMostSlabs)
             return 0;
-        const Span span = AddressSpace::Reserve(kSlabSpanPages);
-        if (!span.start)
+        if (!TakeMappings(1)) // its slots; the reservation takes the other
             return 0;
+        const Span span = AddressSpace::Reserve(kSlabSpanPages);
+        if (!span.start) {
+            GiveMappings(1);
+            return 0;
+        }
         if (!VirtualAlloc(span.start, kSlabPages * kPage, MEM_COMMIT, PAGE_READWRITE)) {
+            GiveMappings(1);
             addresses.Give(span);
             return 0;
         }
@@ -376,7 +453,7 @@ private:
         quarantined_ -= SlotSize(slab.sizeClass);
         --slab.quarantined;
         const bool hadRoom = slab.HasRoom();
-        header.Set(slab.firstFree, number, Kind::kFreed);
+        header.Set(FreeSlotSize(header.size & 0xFFFFu, slab.firstFree), number, Kind::kFreed);
         slab.firstFree = static_cast<std::uint16_t>(slab.IndexOf(reinterpret_cast<BYTE*>(&header)) + 1);
         if (!hadRoom)
             Link(number);
@@ -392,6 +469,7 @@ private:
             ExpectFree(*reinterpret_cast<const Header*>(slab.Slot(slot)), number, slab.sizeClass);
         Unlink(number);
         VirtualFree(slab.start, kSlabPages * kPage, MEM_DECOMMIT);
+        GiveMappings(1);
         addresses.Give({slab.start, kSlabSpanPages, kNowhere});
         slab.next = unused_;
         unused_ = number;
@@ -435,20 +513,33 @@ constexpr std::size_t SpanPages(std::size_t size)
     return CommittedSize(size) / kPage + 1;
 }
 
+/// The mappings that committing a span adds to what it takes uncommitted.
+constexpr std::size_t CommittedMappings(bool ofItsOwn)
+{
+    return ofItsOwn ? 1 : 2;
+}
+
 void* AllocateGuarded(std::size_t size)
 {
     const std::size_t committed = CommittedSize(size);
     const std::size_t pages = SpanPages(size);
+    const bool ofItsOwn = pages > kSmallSpanPages;
+    const std::size_t committing = CommittedMappings(ofItsOwn);
+    if (!TakeMappings(committing))
+        return nullptr;
     Span span;
-    if (pages > kSmallSpanPages) {
+    if (ofItsOwn) {
         span = AddressSpace::Reserve(pages);
     } else {
         const Locked locked;
         span = addresses.Take(pages);
     }
-    if (!span.start)
+    if (!span.start) {
+        GiveMappings(committing);
         return nullptr;
+    }
     if (!VirtualAlloc(span.start, committed, MEM_COMMIT, PAGE_READWRITE)) {
+        GiveMappings(committing);
         const Locked locked;
         addresses.Give(span);
         return nullptr;
@@ -484,9 +575,10 @@ void FreeGuarded(BYTE* block, Header header) // a copy, which outlives the pages
 {
     BYTE* end = block + RoundUp(header.size, kAlignment);
     if (!Holds(block + header.size, end, kSlackByte))
-        Fail("a write past the end of a block");
+        Fail("a write past the end of a block", block, header);
     BYTE* pages = end - CommittedSize(header.size);
     VirtualFree(pages, CommittedSize(header.size), MEM_DECOMMIT);
+    GiveMappings(CommittedMappings(header.owner == kNowhere));
     {
         const Locked locked;
         addresses.Give({pages, SpanPages(header.size), header.owner});
@@ -498,7 +590,7 @@ void FreePacked(BYTE* block, Header& header)
 {
     BYTE* end = block + slabs.Room(header);
     if (!Holds(block + header.size, end, kSlackByte))
-        Fail("a write past the end of a block");
+        Fail("a write past the end of a block", block, header);
     std::fill(block, end, kFreedByte);
     const Locked locked;
     slabs.Give(addresses, header);
@@ -538,7 +630,7 @@ void Free(void* block)
     Header& header = static_cast<Header*>(block)[-1];
     const Header copy = header; // faults when a guarded block was freed before
     if (copy.seal != copy.Seal())
-        Fail("a write before the start of a block");
+        Fail("a write before the start of a block", block, copy);
     switch (copy.kind) {
     case Kind::kGuarded:
         FreeGuarded(static_cast<BYTE*>(block), copy);
@@ -546,10 +638,11 @@ void Free(void* block)
     case Kind::kPacked:
         FreePacked(static_cast<BYTE*>(block), header);
         break;
+    case Kind::kQuarantined:
     case Kind::kFreed:
-        Fail("a block that was freed before");
+        Fail("a block that was freed before", block, copy);
     default:
-        Fail("a write before the start of a block");
+        Fail("a write before the start of a block", block, copy);
     }
     --liveBlockCount;
 }

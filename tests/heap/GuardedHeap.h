@@ -1,7 +1,9 @@
 // The heap behind `new` in every module of the tested build. MinGW has no address sanitizer; this stands in for one.
 // A block ends at a page that cannot be touched, and its addresses are used again only after a long quarantine. Past
 // 20,000 such blocks, which cost the process two of the 65,530 memory mappings that Linux grants it each, further small
-// blocks are packed many to a page, each followed by a red zone that is checked when it is freed.
+// blocks are packed many to a page, each followed by a red zone that is checked when it is freed. The heap takes at
+// most 55,000 mappings in all, and refuses a block that would take more, so that the rest of the process can still map
+// memory. A fault that it finds ends the process with the block's address, its size and how it was kept.
 
 #pragma once
 

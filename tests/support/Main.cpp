@@ -6,7 +6,7 @@
 // priority: on busy cores that wait outlasted the half second, and programs whose tests had all passed were killed.
 // TerminateProcess of the process itself ends it at once instead, with the same exit code, and skips those handlers.
 // What it also skips is the modules' detach at exit; the program's own exit handlers still run, and every stream is
-// flushed.
+// flushed. The unload tests free each plug-in themselves, so that its detach and its static destructors run.
 
 #include <gmock/gmock.h>
 #include <windows.h>
