@@ -41,6 +41,9 @@ constexpr auto kDeadline = 120s;
 /// frames, counted in evaluations of the server, since a loaded machine stretches each frame but not what one
 /// evaluation hands out.
 constexpr int kMostEvaluationsOfDelay = 30;
+/// How long peers that join again go on once all else has happened: longer than that delay, shorter than what the
+/// project takes to work off a pause's backlog.
+constexpr int kEvaluationsAfterAPause = 60;
 
 /// The process's memory that no file backs.
 std::size_t PrivateBytes()
@@ -144,12 +147,23 @@ struct Greedy {
     RawPeer peer;
     PlayerID id;
     const Greedy* previous;    // the one that joined before it, if any
-    std::size_t sent = 0;      // messages
+    std::size_t sent = 0;      // messages, on this connection
     std::size_t heard = 0;     // of those that the server's project has handled
     std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
     int unchangedFrames = 0;   // since that count last grew
     bool isLost = false;
     bool isDone = false; // set for those that flood until they are told to stop
+};
+
+/// When the server's project does something else, as while it loads a scene, so that a backlog builds up.
+enum class Pause {
+    kNever,
+    /// Until RakNet has taken in more of each peer's messages than it keeps for the project from one connection, or
+    /// has stopped taking them in; for peers that join again, once more whenever all have joined again.
+    kUntilEachIsEnded,
+    /// Until half as many wait from each, or RakNet has stopped taking them in; again whenever the project has taken
+    /// all but an eighth of that.
+    kUntilHalfTheShare,
 };
 
 struct Case {
@@ -161,18 +175,17 @@ struct Case {
     HoldingBound endedBy;
     /// Sends the next datagrams of one peer, unless it waits for the server; false once it has sent all it means to.
     bool (*send)(Greedy& greedy);
-    /// Whether the server's project does something else once the peers have begun, as while it loads a scene, until
-    /// RakNet has taken in more of each one's messages than it keeps for the project from one connection, or has
-    /// stopped taking them in. Their messages hold `messageSize` bytes of the project's.
-    bool pauses = false;
+    /// Once the peers have begun. Their messages hold `messageSize` bytes of the project's.
+    Pause pause = Pause::kNever;
     std::size_t messageSize = 2;
     int seats = 16;
-    /// Whether the peers join again whenever the server ends them, until it has ended them `lostCount` times.
+    /// Whether the peers join again whenever the server ends them, until it has ended them `lostCount` times, a
+    /// newcomer has joined after the first pause, and the project has run `kEvaluationsAfterAPause` since.
     bool joinsAgain = false;
     /// The one that the server ends first, which holds the most then, if the case says.
     int lostFirst = -1;
-    /// Whether the honest client's answers come within `kMostEvaluationsOfDelay`.
-    bool answersInTime = false;
+    /// Whether the honest client's answers, and the newcomer's seat, come within `kMostEvaluationsOfDelay`.
+    bool isInTime = false;
 };
 
 void PrintTo(const Case& tested, std::ostream* out)
@@ -261,14 +274,17 @@ bool FloodWithLongMessages(Greedy& greedy)
 }
 
 using enum HoldingBound;
+using enum Pause;
 const Case kCases[] = {
     {"Hoarding", 6, 5, kHeldBytes, Hoard},
-    {"HoardersOfWhichTheFirstHoldsTheMost", 2, 1, kHeldBytes, HoardAfterTheOther, false, 2, 16, false, 0},
+    {"HoardersOfWhichTheFirstHoldsTheMost", 2, 1, kHeldBytes, HoardAfterTheOther, kNever, 2, 16, false, 0},
     {"AnswersThatAreNeverAcknowledged", 1, 1, kUnacknowledgedBytes, AskWithoutAcknowledging},
-    {"AFloodOfTinyMessages", 4, 4, kMessagesForProject, Flood, true},
-    {"AFloodOfLongMessages", 2, 2, kBytesForProject, FloodWithLongMessages, true, 1000},
-    {"TwelveFloodersThatJoinAgain", 12, 24, kMessagesForProject, Flood, false, 2, 24, true, -1, true},
-    {"TwentyFloodersThatJoinAgain", 20, 40, kMessagesForProject, Flood, false, 2, 24, true},
+    {"AFloodOfTinyMessages", 4, 4, kMessagesForProject, Flood, kUntilEachIsEnded},
+    {"AFloodOfLongMessages", 2, 2, kBytesForProject, FloodWithLongMessages, kUntilEachIsEnded, 1000},
+    // The flooders' backlogs are what the honest client's answers and the newcomer wait behind.
+    {"TwelveFloodersThatJoinAgain", 12, 0, kMessagesForProject, Flood, kUntilHalfTheShare, 2, 24, true, -1, true},
+    // What each left behind when it was ended would add up to more than the budget.
+    {"TwentyFloodersThatJoinAgain", 20, 40, kMessagesForProject, Flood, kUntilEachIsEnded, 2, 24, true},
 };
 
 class GreedyPeers : public testing::TestWithParam<Case> {
@@ -303,7 +319,8 @@ protected:
                 ++peer->heard;
             }
         }
-        if (GetParam().joinsAgain && std::ssize(lost) >= GetParam().lostCount && newcomerWait)
+        if (GetParam().joinsAgain && std::ssize(lost) >= GetParam().lostCount && newcomerWait &&
+            evaluations - newcomerSince >= kEvaluationsAfterAPause)
             for (Greedy& peer : greedy)
                 peer.isDone = true;
     }
@@ -320,7 +337,14 @@ protected:
                     isActive |= GetParam().send(peer);
                 else if (GetParam().joinsAgain && !peer.isDone) {
                     isActive = true;
-                    peer.isLost = !peer.peer.JoinWithoutWaiting();
+                    if (peer.peer.JoinWithoutWaiting()) {
+                        // RakNet counts anew for the new connection.
+                        peer.isLost = false;
+                        peer.sent = 0;
+                        peer.heard = 0;
+                        peer.takenIn = 0;
+                        peer.unchangedFrames = 0;
+                    }
                 }
             }
             if (SentInAll() == before)
@@ -333,9 +357,14 @@ protected:
     /// Whether the server's project does something else now.
     bool IsPaused(Clock::time_point frame)
     {
-        if (!GetParam().pauses || frame < start + 500ms)
+        const Pause pause = GetParam().pause;
+        if (pause == Pause::kNever || frame < start + 500ms)
             return false;
-        return std::ranges::any_of(greedy, [&](Greedy& peer) {
+        const std::size_t enough =
+            pause == Pause::kUntilEachIsEnded ? kMostMessagesForProject : kMostMessagesForProject / 2;
+        bool isLoaded = true;
+        bool isDrained = true;
+        for (Greedy& peer : greedy) {
             // RakNet counts no more once it has ended the connection, while they keep coming.
             const RakNet::RakNetStatistics* statistics = RakServer().GetStatistics(peer.id);
             const std::uint64_t takenIn =
@@ -344,15 +373,26 @@ protected:
                     : 0;
             peer.unchangedFrames = takenIn == peer.takenIn ? peer.unchangedFrames + 1 : 0;
             peer.takenIn = takenIn;
-            return peer.unchangedFrames < 10 && peer.takenIn - peer.heard <= kMostMessagesForProject;
-        });
+            const std::uint64_t waiting = takenIn > peer.heard ? takenIn - peer.heard : 0;
+            isLoaded &= peer.unchangedFrames >= 10 || waiting > enough;
+            isDrained &= pause == Pause::kUntilEachIsEnded ? !peer.isLost : peer.isLost || waiting < enough / 4;
+        }
+        if (isPausing && isLoaded) {
+            isPausing = false;
+            ++pausesEnded;
+        } else if (!isPausing && pausesEnded == 0) {
+            isPausing = true;
+        } else if (!isPausing && GetParam().joinsAgain && isDrained && !greedy.front().isDone) {
+            isPausing = true;
+        }
+        return isPausing;
     }
 
-    /// A newcomer begins to join once the server has ended a greedy peer, when the others' backlogs are at their
-    /// longest; then counts the server's evaluations until it is told that it was accepted.
+    /// A newcomer begins to join once the first pause has ended, when the backlogs are at their longest; then counts
+    /// the server's evaluations until it is told that it was accepted.
     void Newcomer()
     {
-        if (!newcomer && !lost.empty()) {
+        if (!newcomer && pausesEnded > 0) {
             newcomer.emplace();
             newcomerSince = evaluations;
             newcomer->ConnectTo(server.port);
@@ -377,6 +417,8 @@ protected:
     std::deque<Greedy> greedy;
     std::vector<int> lost; // which greedy peers the server ended, in turn
     int evaluations = 0;   // of the server
+    bool isPausing = false;
+    int pausesEnded = 0;
     std::optional<ClientNode> newcomer;
     int newcomerSince = 0;
     std::optional<int> newcomerWait; // in evaluations
@@ -396,7 +438,11 @@ TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
     bool isActive = true;
     for (Clock::time_point frame = start; isActive || honest.answers.size() < static_cast<std::size_t>(honest.sent);
          frame += kFrame) {
-        ASSERT_LT(Clock::now() - start, kDeadline) << honest.answers.size() << " of " << honest.sent << " answers";
+        ASSERT_LT(Clock::now() - start, kDeadline)
+            << honest.answers.size() << " of " << honest.sent << " answers, " << lost.size() << " ended, newcomer "
+            << (newcomerWait ? "accepted"
+                : newcomer   ? "waiting"
+                             : "not begun");
         isActive = SendUntil(frame);
         const Clock::time_point evaluation = Clock::now();
         if (!IsPaused(frame)) {
@@ -442,14 +488,16 @@ TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
     EXPECT_EQ(endedInAll, lost.size());
     if (tested.joinsAgain) {
         EXPECT_GE(std::ssize(lost), tested.lostCount);
-        EXPECT_GT(RakServer().ConnectionsEndedBy(tested.endedBy), 0u);
-        ASSERT_TRUE(newcomerWait);
-        EXPECT_LE(*newcomerWait, kMostEvaluationsOfDelay);
+        if (tested.lostCount > 0) {
+            EXPECT_GT(RakServer().ConnectionsEndedBy(tested.endedBy), 0u);
+        }
+        EXPECT_TRUE(newcomerWait);
     } else {
         EXPECT_EQ(std::ssize(lost), tested.lostCount);
     }
-    if (tested.answersInTime) {
+    if (tested.isInTime) {
         EXPECT_LE(longestRoundTrip, kMostEvaluationsOfDelay);
+        EXPECT_LE(newcomerWait.value_or(kMostEvaluationsOfDelay + 1), kMostEvaluationsOfDelay);
     }
     if (tested.lostFirst >= 0 && !lost.empty()) {
         EXPECT_EQ(lost.front(), tested.lostFirst);
