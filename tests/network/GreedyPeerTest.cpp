@@ -6,6 +6,7 @@
 #include "tests/network/RawPeer.h"
 
 #include <InternalPacket.h>
+#include <MessageIdentifiers.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -152,7 +153,8 @@ struct Greedy {
     std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
     int unchangedFrames = 0;   // since that count last grew
     bool isLost = false;
-    bool isDone = false; // set for those that flood until they are told to stop
+    bool isDone = false;          // set for those that flood until they are told to stop
+    Clock::time_point lastSign{}; // of life, from one that waits
 };
 
 /// When the server's project does something else, as while it loads a scene, so that a backlog builds up.
@@ -228,8 +230,14 @@ bool HoardAfterTheOther(Greedy& greedy)
 {
     constexpr std::size_t kHoard = kMostHeldBytes / 8 * 5 / kHeldByAByte;
     static_assert(kHoard * kHeldByAByte < kMostWaitingBytes, "below the bound of one connection");
-    if (greedy.previous && !IsDoneHoarding(*greedy.previous, kHoard))
+    if (greedy.previous && !IsDoneHoarding(*greedy.previous, kHoard)) {
+        // A connection that is silent for longer than its time-out ends, as the first one may take that long.
+        if (Clock::now() - greedy.lastSign > 1s) {
+            greedy.peer.Send({ID_CONNECTED_PING, 0, 0, 0, 0, 0, 0, 0, 0});
+            greedy.lastSign = Clock::now();
+        }
         return true;
+    }
     return HoardUpTo(greedy, kHoard);
 }
 
