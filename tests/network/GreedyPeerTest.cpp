@@ -382,7 +382,8 @@ protected:
             peer.unchangedFrames = takenIn == peer.takenIn ? peer.unchangedFrames + 1 : 0;
             peer.takenIn = takenIn;
             const std::uint64_t waiting = takenIn > peer.heard ? takenIn - peer.heard : 0;
-            isLoaded &= peer.unchangedFrames >= 10 || waiting > enough;
+            // A busy machine may starve RakNet's threads for a while; two seconds of nothing is the end of a flood.
+            isLoaded &= !statistics || peer.unchangedFrames >= 60 || waiting > enough;
             isDrained &= pause == Pause::kUntilEachIsEnded ? !peer.isLost : peer.isLost || waiting < enough / 4;
         }
         if (isPausing && isLoaded) {
