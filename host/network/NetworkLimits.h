@@ -38,6 +38,16 @@ inline constexpr std::uint64_t kMostUnacknowledgedBytes = 4 * kMaxMessageSize;
 /// make wait, so that its own bound ends a lone hoarder first.
 inline constexpr std::uint64_t kMostHeldBytes = 25 * kMaxMessageSize;
 
+/// The bounds above by which a server or a client ends a connection that holds too much: one of the connection's own
+/// shares, or the budget of all, which ends the connection that holds the most.
+enum class HoldingBound : unsigned {
+    kBytesForProject,
+    kMessagesForProject,
+    kUnacknowledgedBytes,
+    kHeldBytes
+};
+inline constexpr unsigned kHoldingBounds = 4;
+
 /// Microseconds that RakNet's updating thread spends on taking in datagrams before it turns to its connections.
 inline constexpr std::uint64_t kMostHandlingTime = 10'000;
 /// Datagrams that wait for RakNet's updating thread, in all and from one sender: a connected system by its address and

@@ -35,14 +35,18 @@ public:
     NetworkPeer& operator=(const NetworkPeer&) = delete;
     virtual ~NetworkPeer();
 
-    /// Passes on the messages that are waiting now, up to `kMostMessagesPerEvaluation` of RakNet's; the others wait for
-    /// the next call, in their order. `handle` may do anything to the peer but destroy it.
+    /// Passes on the messages that are waiting now, up to `kMostMessagesPerEvaluation` of RakNet's, one from each
+    /// connection in turn; the others wait for the next call, in their order. `handle` may do anything to the peer but
+    /// destroy it.
     void Deliver(const std::function<void(Packet&)>& handle);
 
     /// A ping every five seconds keeps time stamps true while the two clocks drift.
     void StartOccasionalPing();
     void StopOccasionalPing();
     bool GetOccasionalPing() const { return occasionalPing; }
+
+    /// How many connections this peer has ended since it was made because they held more than `bound` allows.
+    unsigned ConnectionsEndedBy(HoldingBound bound);
 
 protected:
     using Bytes = std::span<const unsigned char>;

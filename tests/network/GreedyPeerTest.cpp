@@ -1,16 +1,19 @@
 // Joined peers that each take as much of a server as they may: of its memory, of what it keeps to send, or of its
-// project's frames. The server runs at 30 frames a second while an honest client talks to it through the channels.
+// project's frames, some of them joining again whenever they are ended. The server runs at 30 frames a second while an
+// honest client talks to it through the channels, and a newcomer joins meanwhile.
 
 #include "host/network/ServerEngine.h"
 #include "tests/network/RawPeer.h"
 
 #include <InternalPacket.h>
+#include <MessageIdentifiers.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -35,6 +38,13 @@ constexpr std::size_t kMargin = kMostHeldBytes / 4;
 constexpr auto kLongestEvaluation = 250ms;
 /// Only against a hang: the slowest case takes a fraction of it on a busy machine.
 constexpr auto kDeadline = 120s;
+/// How long another connection's backlog may delay the honest client's answers and the newcomer's seat: a second of
+/// frames, counted in evaluations of the server, since a loaded machine stretches each frame but not what one
+/// evaluation hands out.
+constexpr int kMostEvaluationsOfDelay = 30;
+/// How long peers that join again go on once all else has happened: longer than that delay, shorter than what the
+/// project takes to work off a pause's backlog.
+constexpr int kEvaluationsAfterAPause = 60;
 
 /// The process's memory that no file backs.
 std::size_t PrivateBytes()
@@ -48,6 +58,15 @@ std::size_t PrivateBytes()
 Bytes Tiny(int kind)
 {
     return {0x00, 0, 16, 134, static_cast<unsigned char>(100 + kind)};
+}
+
+/// Likewise, with the project's bytes padded to `size`.
+Bytes Long(int kind, std::size_t size)
+{
+    Bytes message{0x00, static_cast<unsigned char>(8 * size >> 8), static_cast<unsigned char>(8 * size), 134,
+                  static_cast<unsigned char>(100 + kind)};
+    message.resize(3 + size);
+    return message;
 }
 
 /// A sequenced message of one byte, which waits for the first ordered message of its channel. That never comes.
@@ -64,16 +83,20 @@ std::vector<Bytes> Datagrams(const Bytes& message, std::size_t count)
     return datagrams;
 }
 
-/// Answers each of the project's messages of kind 1 to its sender, reliably, as a chat server would.
+/// Answers each of the project's messages of kind 1 to its sender, reliably, as a chat server would, and keeps each
+/// trigger with the player that it names.
 class EchoServer : public ServerNode {
 public:
-    EchoServer() : ServerNode(16)
+    explicit EchoServer(int seats) : ServerNode(seats)
     {
         onTrigger = [this] {
+            events.emplace_back(fired.back(), sender.GetPlayerID());
             if (fired.back().starts_with("CUSTOM_1 "))
                 echo.CallChannel();
         };
     }
+
+    std::vector<std::pair<std::string, PlayerID>> events;
 
 private:
     CommandChannel& echo =
@@ -94,8 +117,10 @@ public:
         };
     }
 
-    void SendNext()
+    /// `evaluation` is the server's count of them.
+    void SendNext(int evaluation)
     {
+        sentAt.push_back(evaluation);
         number.SetFloat(static_cast<float>(sent++));
         reset.CallChannel();
         write.CallChannel();
@@ -103,6 +128,7 @@ public:
     }
 
     int sent = 0;
+    std::vector<int> sentAt; // by number
     std::vector<int> answers;
 
 private:
@@ -117,27 +143,51 @@ private:
 };
 
 struct Greedy {
-    explicit Greedy(int port) : peer(port) {}
+    Greedy(int port, const Greedy* before) : peer(port), id(peer.Id()), previous(before) {}
 
     RawPeer peer;
-    std::size_t sent = 0;      // messages
+    PlayerID id;
+    const Greedy* previous;    // the one that joined before it, if any
+    std::size_t sent = 0;      // messages, on this connection
     std::size_t heard = 0;     // of those that the server's project has handled
     std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
     int unchangedFrames = 0;   // since that count last grew
     bool isLost = false;
+    bool isDone = false;          // set for those that flood until they are told to stop
+    Clock::time_point lastSign{}; // of life, from one that waits
+};
+
+/// When the server's project does something else, as while it loads a scene, so that a backlog builds up.
+enum class Pause {
+    kNever,
+    /// Until RakNet has taken in more of each peer's messages than it keeps for the project from one connection, or
+    /// has stopped taking them in; for peers that join again, once more whenever all have joined again.
+    kUntilEachIsEnded,
+    /// Until half as many wait from each, or RakNet has stopped taking them in; again whenever the project has taken
+    /// all but an eighth of that.
+    kUntilHalfTheShare,
 };
 
 struct Case {
     const char* name;
     int peerCount;
-    /// How many of them the server ends.
+    /// How many times the server ends one of them: exactly, or for those that join again, at least. Each of them
+    /// holds more than `endedBy` allows then, or unless they join again, the bound that ends them is `endedBy`.
     int lostCount;
+    HoldingBound endedBy;
     /// Sends the next datagrams of one peer, unless it waits for the server; false once it has sent all it means to.
     bool (*send)(Greedy& greedy);
-    /// Whether the server's project does something else once the peers have begun, as while it loads a scene, until
-    /// RakNet has taken in more of each one's messages than it keeps for the project from one connection, or has
-    /// stopped taking them in.
-    bool pauses = false;
+    /// Once the peers have begun. Their messages hold `messageSize` bytes of the project's.
+    Pause pause = Pause::kNever;
+    std::size_t messageSize = 2;
+    int seats = 16;
+    /// Whether the peers join again whenever the server ends them, until it has ended them `lostCount` times, a
+    /// newcomer has joined after the first pause, and the project has run `kEvaluationsAfterAPause` since.
+    bool joinsAgain = false;
+    /// The one that the server ends first, which holds the most then, if the case says.
+    int lostFirst = -1;
+    /// Whether the honest client's answers, and the newcomer's seat, come within `kMostEvaluationsOfDelay`.
+    bool isInTime = false;
 };
 
 void PrintTo(const Case& tested, std::ostream* out)
@@ -145,21 +195,50 @@ void PrintTo(const Case& tested, std::ostream* out)
     *out << tested.name;
 }
 
-// Each leaves out the first ordered message and sends what waits behind it, up to just under the bound of one
-// connection, so that only the budget can end it. A marker after each burst tells when the server has taken that in.
-bool Hoard(Greedy& greedy)
+/// What a hoarder sends at once: no more datagrams than the server queues for one sender.
+constexpr std::size_t kBurst = 64 * (1400 / 11);
+
+// Leaves out the first ordered message and sends `hoard` messages that wait behind it. A marker after each burst tells
+// when the server has taken that in.
+bool HoardUpTo(Greedy& greedy, std::size_t hoard)
 {
-    constexpr std::size_t kHoard = kMostWaitingBytes / kHeldByAByte - 1;
-    constexpr std::size_t kBurst = 64 * (1400 / 11); // no more datagrams than the server queues for one sender
-    if (greedy.sent >= kHoard)
+    if (greedy.sent >= hoard)
         return false;
     if (greedy.heard < greedy.sent / kBurst)
         return true;
-    for (const Bytes& datagram : Datagrams(kHoarded, std::min(kBurst, kHoard - greedy.sent)))
+    for (const Bytes& datagram : Datagrams(kHoarded, std::min(kBurst, hoard - greedy.sent)))
         greedy.peer.SendData(datagram);
-    greedy.sent += std::min(kBurst, kHoard - greedy.sent);
+    greedy.sent += std::min(kBurst, hoard - greedy.sent);
     greedy.peer.Send({134, 102});
     return true;
+}
+
+bool IsDoneHoarding(const Greedy& greedy, std::size_t hoard)
+{
+    return greedy.isLost || (greedy.sent >= hoard && greedy.heard >= (hoard + kBurst - 1) / kBurst);
+}
+
+// Just under the bound of one connection, so that only the budget can end it.
+bool Hoard(Greedy& greedy)
+{
+    return HoardUpTo(greedy, kMostWaitingBytes / kHeldByAByte - 1);
+}
+
+// Each hoards after the one before it has, five eighths of the budget: the second passes the budget at three eighths,
+// holding less than the first.
+bool HoardAfterTheOther(Greedy& greedy)
+{
+    constexpr std::size_t kHoard = kMostHeldBytes / 8 * 5 / kHeldByAByte;
+    static_assert(kHoard * kHeldByAByte < kMostWaitingBytes, "below the bound of one connection");
+    if (greedy.previous && !IsDoneHoarding(*greedy.previous, kHoard)) {
+        // A connection that is silent for longer than its time-out ends, as the first one may take that long.
+        if (Clock::now() - greedy.lastSign > 1s) {
+            greedy.peer.Send({ID_CONNECTED_PING, 0, 0, 0, 0, 0, 0, 0, 0});
+            greedy.lastSign = Clock::now();
+        }
+        return true;
+    }
+    return HoardUpTo(greedy, kHoard);
 }
 
 // Tiny messages that the project answers, sent no faster than it answers them, from a peer that acknowledges nothing.
@@ -181,7 +260,7 @@ bool AskWithoutAcknowledging(Greedy& greedy)
 bool Flood(Greedy& greedy)
 {
     constexpr std::size_t kFlood = 16 * kMostMessagesForProject;
-    if (greedy.sent >= kFlood)
+    if (greedy.sent >= kFlood || greedy.isDone)
         return false;
     static const std::vector<Bytes> datagram = Datagrams(Tiny(0), 1400 / Tiny(0).size());
     greedy.peer.SendData(datagram.front());
@@ -189,10 +268,31 @@ bool Flood(Greedy& greedy)
     return true;
 }
 
+// Messages of a kilobyte, as many as twice the bytes that the project keeps for one connection.
+bool FloodWithLongMessages(Greedy& greedy)
+{
+    constexpr std::size_t kFlood = 2 * kMostBytesForProject / 1000;
+    static_assert(kFlood < kMostMessagesForProject, "the bytes are what ends them");
+    if (greedy.sent >= kFlood)
+        return false;
+    static const Bytes datagram = Long(0, 1000);
+    greedy.peer.SendData(datagram);
+    ++greedy.sent;
+    return true;
+}
+
+using enum HoldingBound;
+using enum Pause;
 const Case kCases[] = {
-    {"Hoarding", 6, 5, Hoard},
-    {"AnswersThatAreNeverAcknowledged", 1, 1, AskWithoutAcknowledging},
-    {"AFloodOfTinyMessages", 4, 4, Flood, true},
+    {"Hoarding", 6, 5, kHeldBytes, Hoard},
+    {"HoardersOfWhichTheFirstHoldsTheMost", 2, 1, kHeldBytes, HoardAfterTheOther, kNever, 2, 16, false, 0},
+    {"AnswersThatAreNeverAcknowledged", 1, 1, kUnacknowledgedBytes, AskWithoutAcknowledging},
+    {"AFloodOfTinyMessages", 4, 4, kMessagesForProject, Flood, kUntilEachIsEnded},
+    {"AFloodOfLongMessages", 2, 2, kBytesForProject, FloodWithLongMessages, kUntilEachIsEnded, 1000},
+    // The flooders' backlogs are what the honest client's answers and the newcomer wait behind.
+    {"TwelveFloodersThatJoinAgain", 12, 0, kMessagesForProject, Flood, kUntilHalfTheShare, 2, 24, true, -1, true},
+    // What each left behind when it was ended would add up to more than the budget.
+    {"TwentyFloodersThatJoinAgain", 20, 40, kMessagesForProject, Flood, kUntilEachIsEnded, 2, 24, true},
 };
 
 class GreedyPeers : public testing::TestWithParam<Case> {
@@ -201,36 +301,36 @@ protected:
     {
         honest.Join(server);
         for (int count = 0; count < GetParam().peerCount; ++count) {
-            Greedy& next = greedy.emplace_back(server.port);
+            Greedy& next = greedy.emplace_back(server.port, greedy.empty() ? nullptr : &greedy.back());
             EXPECT_TRUE(next.peer.Knock());
             next.peer.Join();
-            const Texts joined = server.Await(1);
-            EXPECT_EQ(joined.size(), 1u);
-            players.push_back(joined.empty() ? "" : PlayerOf(joined[0]));
+            EXPECT_EQ(server.Await(1).size(), 1u);
         }
         honest.Await(GetParam().peerCount); // they are told of each other
+        server.events.clear();
     }
 
-    /// " 3" for "CUSTOM_1 3".
-    static std::string PlayerOf(const std::string& trigger)
-    {
-        const std::size_t space = trigger.rfind(' ');
-        return space == std::string::npos ? "" : trigger.substr(space);
-    }
+    RakServerInterface& RakServer() { return *static_cast<Vor_RN_ServerEngine&>(server.networkEngine).GetServer(0); }
 
-    /// Counts the server's triggers for each greedy peer.
+    /// Counts the server's triggers for each greedy peer, and has those that join again begin it.
     void TakeTriggers()
     {
-        for (const std::string& trigger : std::exchange(server.fired, {})) {
-            const auto player = std::ranges::find(players, PlayerOf(trigger));
-            if (player == players.end())
+        server.fired.clear();
+        for (const auto& [trigger, id] : std::exchange(server.events, {})) {
+            const auto peer = std::ranges::find(greedy, id, &Greedy::id);
+            if (peer == greedy.end())
                 continue;
-            Greedy& peer = greedy[player - players.begin()];
-            if (trigger.starts_with("CONNECTION_LOST"))
-                peer.isLost = true;
-            else if (trigger.starts_with("CUSTOM_"))
-                ++peer.heard;
+            if (trigger.starts_with("CONNECTION_LOST")) {
+                peer->isLost = true;
+                lost.push_back(static_cast<int>(peer - greedy.begin()));
+            } else if (trigger.starts_with("CUSTOM_")) {
+                ++peer->heard;
+            }
         }
+        if (GetParam().joinsAgain && std::ssize(lost) >= GetParam().lostCount && newcomerWait &&
+            evaluations - newcomerSince >= kEvaluationsAfterAPause)
+            for (Greedy& peer : greedy)
+                peer.isDone = true;
     }
 
     /// Sends what the greedy peers send until the next frame is due; false once they have all sent everything.
@@ -240,8 +340,21 @@ protected:
         while (isActive && Clock::now() < frame) {
             isActive = false;
             const std::size_t before = SentInAll();
-            for (Greedy& peer : greedy)
-                isActive |= !peer.isLost && GetParam().send(peer);
+            for (Greedy& peer : greedy) {
+                if (!peer.isLost)
+                    isActive |= GetParam().send(peer);
+                else if (GetParam().joinsAgain && !peer.isDone) {
+                    isActive = true;
+                    if (peer.peer.JoinWithoutWaiting()) {
+                        // RakNet counts anew for the new connection.
+                        peer.isLost = false;
+                        peer.sent = 0;
+                        peer.heard = 0;
+                        peer.takenIn = 0;
+                        peer.unchangedFrames = 0;
+                    }
+                }
+            }
             if (SentInAll() == before)
                 Sleep(1);
         }
@@ -252,19 +365,52 @@ protected:
     /// Whether the server's project does something else now.
     bool IsPaused(Clock::time_point frame)
     {
-        if (!GetParam().pauses || frame < start + 500ms)
+        const Pause pause = GetParam().pause;
+        if (pause == Pause::kNever || frame < start + 500ms)
             return false;
-        RakServerInterface& rakServer = *static_cast<Vor_RN_ServerEngine&>(server.networkEngine).GetServer(0);
-        return std::ranges::any_of(greedy, [&](Greedy& peer) {
-            // Their messages hold two bytes each. RakNet counts no more once it has ended the connection, while they
-            // keep coming.
-            const RakNet::RakNetStatistics* statistics = rakServer.GetStatistics(peer.peer.Id());
+        const std::size_t enough =
+            pause == Pause::kUntilEachIsEnded ? kMostMessagesForProject : kMostMessagesForProject / 2;
+        bool isLoaded = true;
+        bool isDrained = true;
+        for (Greedy& peer : greedy) {
+            // RakNet counts no more once it has ended the connection, while they keep coming.
+            const RakNet::RakNetStatistics* statistics = RakServer().GetStatistics(peer.id);
             const std::uint64_t takenIn =
-                statistics ? statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / 2 : 0;
+                statistics
+                    ? statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / GetParam().messageSize
+                    : 0;
             peer.unchangedFrames = takenIn == peer.takenIn ? peer.unchangedFrames + 1 : 0;
             peer.takenIn = takenIn;
-            return peer.unchangedFrames < 10 && peer.takenIn - peer.heard <= kMostMessagesForProject;
-        });
+            const std::uint64_t waiting = takenIn > peer.heard ? takenIn - peer.heard : 0;
+            // A busy machine may starve RakNet's threads for a while; two seconds of nothing is the end of a flood.
+            isLoaded &= !statistics || peer.unchangedFrames >= 60 || waiting > enough;
+            isDrained &= pause == Pause::kUntilEachIsEnded ? !peer.isLost : peer.isLost || waiting < enough / 4;
+        }
+        if (isPausing && isLoaded) {
+            isPausing = false;
+            ++pausesEnded;
+        } else if (!isPausing && pausesEnded == 0) {
+            isPausing = true;
+        } else if (!isPausing && GetParam().joinsAgain && isDrained && !greedy.front().isDone) {
+            isPausing = true;
+        }
+        return isPausing;
+    }
+
+    /// A newcomer begins to join once the first pause has ended, when the backlogs are at their longest; then counts
+    /// the server's evaluations until it is told that it was accepted.
+    void Newcomer()
+    {
+        if (!newcomer && pausesEnded > 0) {
+            newcomer.emplace();
+            newcomerSince = evaluations;
+            newcomer->ConnectTo(server.port);
+        }
+        if (!newcomer || newcomerWait)
+            return;
+        newcomer->networkEngine.CallChannel();
+        if (std::ranges::count(newcomer->fired, "CONNECTION_REQUEST_ACCEPTED") > 0)
+            newcomerWait = evaluations - newcomerSince;
     }
 
     std::size_t SentInAll() const
@@ -275,45 +421,110 @@ protected:
         return sent;
     }
 
-    EchoServer server;
+    EchoServer server{GetParam().seats};
     HonestClient honest;
     std::deque<Greedy> greedy;
-    std::vector<std::string> players; // of the greedy peers, as the server's triggers end
+    std::vector<int> lost; // which greedy peers the server ended, in turn
+    int evaluations = 0;   // of the server
+    bool isPausing = false;
+    int pausesEnded = 0;
+    std::optional<ClientNode> newcomer;
+    int newcomerSince = 0;
+    std::optional<int> newcomerWait; // in evaluations
     const Clock::time_point start = Clock::now();
 };
 
 TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
 {
+    const Case& tested = GetParam();
     const std::size_t before = PrivateBytes();
     std::size_t most = before;
     Clock::duration longest{};
+    std::size_t mostHandedOut = 0; // by one evaluation
+    int longestRoundTrip = 0;      // in evaluations
+    Clock::duration longestRoundTripTime{};
+    std::vector<Clock::time_point> sentAt;
     bool isActive = true;
     for (Clock::time_point frame = start; isActive || honest.answers.size() < static_cast<std::size_t>(honest.sent);
          frame += kFrame) {
-        ASSERT_LT(Clock::now() - start, kDeadline) << honest.answers.size() << " of " << honest.sent << " answers";
+        ASSERT_LT(Clock::now() - start, kDeadline)
+            << honest.answers.size() << " of " << honest.sent << " answers, " << lost.size() << " ended, newcomer "
+            << (newcomerWait ? "accepted"
+                : newcomer   ? "waiting"
+                             : "not begun");
         isActive = SendUntil(frame);
         const Clock::time_point evaluation = Clock::now();
-        if (!IsPaused(frame))
+        if (!IsPaused(frame)) {
             server.networkEngine.CallChannel();
+            ++evaluations;
+        }
+        mostHandedOut = std::max(mostHandedOut, server.events.size());
         longest = std::max(longest, Clock::now() - evaluation);
         ASSERT_LT(longest, kLongestEvaluation) << "after " << (Clock::now() - start) / 1ms << " ms";
+        const std::size_t answered = honest.answers.size();
         honest.networkEngine.CallChannel();
+        for (std::size_t answer = answered; answer < honest.answers.size(); ++answer) {
+            const auto number = static_cast<std::size_t>(honest.answers[answer]);
+            if (number >= sentAt.size())
+                continue;
+            longestRoundTrip = std::max(longestRoundTrip, evaluations - honest.sentAt[number]);
+            longestRoundTripTime = std::max(longestRoundTripTime, Clock::now() - sentAt[number]);
+        }
         TakeTriggers();
+        if (tested.joinsAgain)
+            Newcomer();
         most = std::max(most, PrivateBytes());
         ASSERT_LT(most - before, kMostHeldBytes + kMargin) << "after " << (Clock::now() - start) / 1ms << " ms";
-        if (isActive)
-            honest.SendNext();
+        if (isActive) {
+            sentAt.push_back(Clock::now());
+            honest.SendNext(evaluations);
+        }
     }
 
-    EXPECT_EQ(std::ranges::count(greedy, true, &Greedy::isLost), GetParam().lostCount);
+    // Each trigger comes of one message that RakNet handed out; a loss comes of one too.
+    EXPECT_LE(mostHandedOut, kMostMessagesPerEvaluation);
+    if (tested.joinsAgain) {
+        EXPECT_EQ(mostHandedOut, kMostMessagesPerEvaluation) << "the backlog is longer than one evaluation";
+    }
+    unsigned endedInAll = 0;
+    for (unsigned bound = 0; bound < kHoldingBounds; ++bound) {
+        const unsigned ended = RakServer().ConnectionsEndedBy(static_cast<HoldingBound>(bound));
+        endedInAll += ended;
+        if (!tested.joinsAgain) {
+            EXPECT_EQ(ended, static_cast<HoldingBound>(bound) == tested.endedBy ? tested.lostCount : 0) << bound;
+        }
+    }
+    EXPECT_EQ(endedInAll, lost.size());
+    if (tested.joinsAgain) {
+        EXPECT_GE(std::ssize(lost), tested.lostCount);
+        if (tested.lostCount > 0) {
+            EXPECT_GT(RakServer().ConnectionsEndedBy(tested.endedBy), 0u);
+        }
+        EXPECT_TRUE(newcomerWait);
+    } else {
+        EXPECT_EQ(std::ssize(lost), tested.lostCount);
+    }
+    if (tested.isInTime) {
+        EXPECT_LE(longestRoundTrip, kMostEvaluationsOfDelay);
+        EXPECT_LE(newcomerWait.value_or(kMostEvaluationsOfDelay + 1), kMostEvaluationsOfDelay);
+    }
+    if (tested.lostFirst >= 0 && !lost.empty()) {
+        EXPECT_EQ(lost.front(), tested.lostFirst);
+    }
     EXPECT_EQ(honest.AskClient("Is Connected?"), 1);
+    EXPECT_THAT(honest.fired, testing::Not(testing::Contains("CONNECTION_LOST")));
     std::vector<int> expected(honest.sent);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(honest.answers, expected);
-    ClientNode newcomer;
-    newcomer.Join(server);
-    std::printf("%s: %.0f MB at most, evaluations of %.1f ms at most, %.1f s\n", GetParam().name,
-                static_cast<double>(most - before) / 1e6, std::chrono::duration<double, std::milli>(longest).count(),
+    if (!newcomer) {
+        newcomer.emplace();
+        newcomer->Join(server);
+    }
+    std::printf("%s: %.0f MB at most, evaluations of %.1f ms at most, %zu ended, round trips of %d evaluations and "
+                "%.0f ms at most, newcomer accepted after %d evaluations, %.1f s\n",
+                tested.name, static_cast<double>(most - before) / 1e6,
+                std::chrono::duration<double, std::milli>(longest).count(), lost.size(), longestRoundTrip,
+                std::chrono::duration<double, std::milli>(longestRoundTripTime).count(), newcomerWait.value_or(-1),
                 std::chrono::duration<double>(Clock::now() - start).count());
 }
 

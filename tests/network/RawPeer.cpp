@@ -166,6 +166,42 @@ void RawPeer::Confirm(int clockLead)
     Send(Concatenated({confirmation, BigEndian(now, 8), BigEndian(now + clockLead, 8)}));
 }
 
+bool RawPeer::JoinWithoutWaiting()
+{
+    constexpr unsigned kSilence = 500; // milliseconds after which it asks again
+    if (joinRequest.empty() || RakNet::GetTimeMS() - joinRequestSentAt > kSilence) {
+        if (joinRequest.empty())
+            joinRequest = FirstRequest(kMtu - kUdpHeaderSize);
+        if (hasAskedToConnect)
+            Send(ConnectionRequest());
+        else
+            SendDatagram(joinRequest);
+        joinRequestSentAt = RakNet::GetTimeMS();
+    }
+    for (Bytes reply; !(reply = ReceiveDatagram()).empty();) {
+        if (const Bytes request = SecondRequest(reply, Id().port); !request.empty()) {
+            joinRequest = request;
+            SendDatagram(joinRequest);
+        } else if (reply[0] == ID_OPEN_CONNECTION_REPLY_2 && !hasAskedToConnect) {
+            // A new connection numbers its datagrams from the start.
+            datagramNumber = 0;
+            hasAskedToConnect = true;
+            Send(ConnectionRequest());
+        } else if (hasAskedToConnect && std::ranges::any_of(MessagesIn(reply), [](const Message& message) {
+                       return message.bytes.size() > 0 && message.bytes[0] == ID_CONNECTION_REQUEST_ACCEPTED;
+                   })) {
+            Confirm();
+            joinRequest.clear();
+            hasAskedToConnect = false;
+            return true;
+        } else {
+            continue;
+        }
+        joinRequestSentAt = RakNet::GetTimeMS();
+    }
+    return false;
+}
+
 void RawPeer::SendDatagram(const Bytes& datagram)
 {
     sendto(socket, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,

@@ -24,6 +24,9 @@ public:
     /// The message of the handshake that asks to connect, and the one that confirms it once the server has accepted.
     Bytes ConnectionRequest() const;
     void Confirm(int clockLead = 0);
+    /// Joins anew, as after the server has ended this peer's connection, without waiting: each call takes the
+    /// handshake on as far as the server's answers allow, and asks again after a silence. True once it has joined.
+    bool JoinWithoutWaiting();
 
     void SendDatagram(const Bytes& datagram);
     /// Numbers the datagram that holds these encoded messages.
@@ -41,6 +44,10 @@ private:
     SOCKET socket;
     sockaddr_in server{};
     unsigned datagramNumber = 0;
+    // Of JoinWithoutWaiting: what it sent last, when, and whether that was the request to connect
+    Bytes joinRequest;
+    unsigned joinRequestSentAt = 0;
+    bool hasAskedToConnect = false;
 };
 
 /// Sockets of which each is another sender to the server: ports of the hosts 127.0.0.1, 127.0.0.2 and so on, by turns.

@@ -12,6 +12,7 @@
 
 #include <GetTime.h>
 #include <MessageIdentifiers.h>
+#include <RakPeer.h>
 #include <RakPeerInterface.h>
 
 #include <algorithm>
@@ -151,6 +152,15 @@ void NetworkPeer::StopOccasionalPing()
 {
     occasionalPing = false;
     CallRakNet([](RakNet::RakPeerInterface& rakNet) { rakNet.SetOccasionalPing(false); });
+}
+
+unsigned NetworkPeer::ConnectionsEndedBy(HoldingBound bound)
+{
+    unsigned count = 0;
+    CallRakNet([&](RakNet::RakPeerInterface& rakNet) {
+        count = static_cast<RakNet::RakPeer&>(rakNet).GetConnectionsEndedBy(bound);
+    });
+    return count;
 }
 
 bool NetworkPeer::Open(unsigned connections, unsigned short port, const char* hostAddress)
