@@ -371,7 +371,8 @@ struct Hostility {
 
 class Attack : public testing::TestWithParam<Hostility> {
 public:
-    // Ports of eight hosts beside the honest client's: 4,096 in all.
+    // Ports of eight hosts, 4,096 in all. None is the honest client's, whose newcomer would have to wait for the
+    // handshakes that they leave unfinished.
     static constexpr int kHosts = 8;
     static constexpr int kPortsPerHost = 512;
     /// Of the flood's ports, those that the server reads: as many of each host as may begin a handshake at once.
@@ -484,7 +485,7 @@ const Hostility kHostilities[] = {
              }
          });
          // The hosts' shares and RakNet's own blocks are far less than the strangers' half of the queue, which
-         // 64 ports with a share each would pass.
+         // 32 ports with a share each would pass.
          EXPECT_LT(blocks, kMostQueuedFromStrangers);
      }},
 };

@@ -87,7 +87,7 @@ public:
     /// Begins those that are due, and gives back the cookies that have come.
     void Go();
     std::size_t Begun() const { return sockets.size(); }
-    /// Second requests that the server answered, by giving a place.
+    /// Second requests that the server answered as it answers one that it gives a place.
     std::size_t PlacesGiven() const { return placesGiven; }
 
 private:
