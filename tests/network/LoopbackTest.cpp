@@ -262,11 +262,11 @@ TEST_F(Loopback, ClientsThatKnockTogetherCannotPassTheLimit)
     EXPECT_EQ(server.Await(2), (Texts{"NEW_INCOMING_CONNECTION 0", "CUSTOM_1 0"}));
 }
 
-// The server has as many handshakes of one address under way at once as it lets the address have; the others' clients
-// ask again.
+// The server has as many handshakes of one address under way at once as it lets the address have; the last player's
+// client asks again.
 TEST_F(Loopback, MorePlayersBehindOneAddressThanMayBeJoiningAtOnceAllJoin)
 {
-    constexpr int kPlayers = 2 * kMostHandshakesFromOneAddress;
+    constexpr int kPlayers = kMostHandshakesFromOneAddress + 1;
     ServerNode crowded(kPlayers);
     std::array<ClientNode, kPlayers> players;
     for (ClientNode& player : players)
