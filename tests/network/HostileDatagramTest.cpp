@@ -227,10 +227,15 @@ TEST_F(HostileDatagram, AJoinedSenderQueuesItsShareOfDatagramsAndNoMore)
             stranger.Send({200});
         return PeaksOfDatagramQueues().fromOneJoined >= kMostQueuedFromOneSender;
     }));
-    for (int datagram = 0; datagram < 64; ++datagram)
-        stranger.Send({200});
-    RawPeer(server.port, kAnotherHost).Send({200});
-    Node::RunUntil([] {
+    // Once a datagram of another sender is queued behind them, the receiving thread has dealt with all of the
+    // stranger's. A busy machine may drop any datagram, so the marker goes out again until one is queued.
+    RawPeer marker(server.port, kAnotherHost);
+    int extraRounds = 4;
+    Node::RunUntil([&] {
+        for (int datagram = 0; datagram < 16 && extraRounds > 0; ++datagram)
+            stranger.Send({200});
+        if (extraRounds-- <= 0)
+            marker.Send({200});
         const RakNet::TestHooks::QueuePeaks peaks = PeaksOfDatagramQueues();
         return peaks.fromStrangers > 0 || peaks.fromOneJoined > kMostQueuedFromOneSender;
     });
@@ -270,11 +275,14 @@ TEST_P(QueueFromStrangers, HoldsNoMoreThanTheirShares)
         sendRound();
         return PeaksOfDatagramQueues().fromStrangers >= GetParam().mostQueued;
     }));
-    for (int round = 0; round < 4; ++round)
-        sendRound();
-    // Once the joined peer's datagram is queued behind theirs, the receiving thread has dealt with all of them.
-    stranger.Send({200});
+    // Once a datagram of the joined peer is queued behind theirs, the receiving thread has dealt with all of them. A
+    // busy machine may drop any datagram, so the marker goes out again until one is queued.
+    int extraRounds = 4;
     Node::RunUntil([&] {
+        if (extraRounds-- > 0)
+            sendRound();
+        else
+            stranger.Send({200});
         const RakNet::TestHooks::QueuePeaks peaks = PeaksOfDatagramQueues();
         return peaks.fromOneJoined > 0 || peaks.fromStrangers > GetParam().mostQueued;
     });
