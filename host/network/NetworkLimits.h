@@ -61,3 +61,8 @@ inline constexpr unsigned kStrangerGroups = 4096;
 
 /// Milliseconds in which the cookie of a handshake changes. A cookie is good in the period that made it and the next.
 inline constexpr std::uint32_t kHandshakeCookiePeriod = 10'000;
+/// Places that one address, with all its ports, may hold while their handshakes are under way: so many players behind
+/// one shared address can be joining at the same moment, and one more who asks meanwhile gets in on its client's next
+/// try, half a second later. A host that begins handshakes and finishes none holds no more than these, each for the ten
+/// seconds that an unfinished handshake keeps its place.
+inline constexpr unsigned kMostHandshakesFromOneAddress = 4;

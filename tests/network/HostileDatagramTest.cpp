@@ -3,13 +3,19 @@
 #include "tests/heap/GuardedHeap.h"
 #include "tests/network/RawPeer.h"
 
+#include <GetTime.h>
 #include <InternalPacket.h>
 #include <MessageIdentifiers.h>
+#include <RakPeer.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using RakNet::TestHooks::HoldDatagramQueues;
+using RakNet::TestHooks::PeaksOfDatagramQueues;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
@@ -54,9 +60,13 @@ Bytes SequencedFragment(int order, std::uint32_t index)
     return Concatenated({{0x30}, SequencedHeader(order), BigEndian(2, 4), BigEndian(0, 2), BigEndian(index, 4), {200}});
 }
 
+/// The second host on loopback.
+const std::uint32_t kAnotherHost = htonl(INADDR_LOOPBACK + 1);
+
 class HostileDatagram : public testing::Test {
 protected:
     HostileDatagram() { EXPECT_TRUE(stranger.Knock()); }
+    ~HostileDatagram() override { HoldDatagramQueues(false); }
 
     /// Its datagrams come behind the stranger's, so the server has dealt with those.
     bool StillServes() { return RawPeer(server.port).Knock(); }
@@ -206,14 +216,159 @@ TEST_F(HostileDatagram, AFloodFromOnePeerNeitherSilencesTheServerNorHoldsUpTheOt
     EXPECT_LT(blocks, kMostQueuedFromOneSender + 400u); // the datagrams that may wait, and what RakNet takes for others
 }
 
+// What waits from one joined sender beyond its share would hold up all the others.
+TEST_F(HostileDatagram, AJoinedSenderQueuesItsShareOfDatagramsAndNoMore)
+{
+    stranger.Join();
+    server.Await(1);
+    HoldDatagramQueues(true);
+    ASSERT_TRUE(Node::RunUntil([&] {
+        for (int datagram = 0; datagram < 16; ++datagram)
+            stranger.Send({200});
+        return PeaksOfDatagramQueues().fromOneJoined >= kMostQueuedFromOneSender;
+    }));
+    // Once a datagram of another sender is queued behind them, the receiving thread has dealt with all of the
+    // stranger's. A busy machine may drop any datagram, so the marker goes out again until one is queued.
+    RawPeer marker(server.port, kAnotherHost);
+    int extraRounds = 4;
+    Node::RunUntil([&] {
+        for (int datagram = 0; datagram < 16 && extraRounds > 0; ++datagram)
+            stranger.Send({200});
+        if (extraRounds-- <= 0)
+            marker.Send({200});
+        const RakNet::TestHooks::QueuePeaks peaks = PeaksOfDatagramQueues();
+        return peaks.fromStrangers > 0 || peaks.fromOneJoined > kMostQueuedFromOneSender;
+    });
+    EXPECT_EQ(PeaksOfDatagramQueues().fromOneJoined, kMostQueuedFromOneSender);
+    HoldDatagramQueues(false);
+    // Until the server has taken in the stranger's share, what it sends is dropped.
+    EXPECT_TRUE(StillServes());
+    EXPECT_TRUE(HearsTheStranger());
+}
+
+// ---- Senders that have not joined, while the server takes in nothing, one case a row
+
+struct Crowd {
+    const char* name;
+    int hosts;
+    int portsPerHost;
+    /// The most of their datagrams that may wait at once.
+    unsigned mostQueued;
+};
+
+class QueueFromStrangers : public HostileDatagram, public testing::WithParamInterface<Crowd> {};
+
+// The receiving thread queues what comes as far as the shares let it, and each host here sends more than its own.
+// What the server queued from strangers beyond their bound would push out the datagrams of those who have joined.
+TEST_P(QueueFromStrangers, HoldsNoMoreThanTheirShares)
+{
+    stranger.Join();
+    server.Await(1);
+    SenderPool strangers(server.port, GetParam().hosts, GetParam().portsPerHost);
+    const Bytes dropped{UNRELIABLE, 0, 8, 200}; // which the server drops once it takes it in
+    const auto sendRound = [&] {
+        for (std::size_t sender = 0; sender < strangers.Size(); ++sender)
+            strangers.SendData(sender, dropped);
+    };
+    HoldDatagramQueues(true);
+    ASSERT_TRUE(Node::RunUntil([&] {
+        sendRound();
+        return PeaksOfDatagramQueues().fromStrangers >= GetParam().mostQueued;
+    }));
+    // Once a datagram of the joined peer is queued behind theirs, the receiving thread has dealt with all of them. A
+    // busy machine may drop any datagram, so the marker goes out again until one is queued.
+    int extraRounds = 4;
+    Node::RunUntil([&] {
+        if (extraRounds-- > 0)
+            sendRound();
+        else
+            stranger.Send({200});
+        const RakNet::TestHooks::QueuePeaks peaks = PeaksOfDatagramQueues();
+        return peaks.fromOneJoined > 0 || peaks.fromStrangers > GetParam().mostQueued;
+    });
+    EXPECT_EQ(PeaksOfDatagramQueues().fromStrangers, GetParam().mostQueued);
+    HoldDatagramQueues(false);
+    EXPECT_TRUE(HearsTheStranger());
+}
+
+const Crowd kCrowds[] = {
+    {"ManyAddresses", 64, 1, kMostQueuedFromStrangers},
+    // If they were told apart by their ports, they would fill their whole part.
+    {"ManyPortsOfAFewAddresses", 4, 16, 4 * kMostQueuedFromOneSender},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, QueueFromStrangers, testing::ValuesIn(kCrowds),
+                         [](const testing::TestParamInfo<Crowd>& row) { return row.param.name; });
+
+// ---- Cookies that are given back otherwise than as they were sent, one case a row
+
+enum class Giver {
+    kItself,
+    kAnotherPortOfItsAddress,
+    kItsPortOnAnotherAddress
+};
+
+struct CookieReturn {
+    const char* name;
+    Giver giver;
+    /// Periods of the cookie's clock between the answer and the second request.
+    int periodsLater;
+    bool isTaken;
+};
+
+class Cookie : public testing::TestWithParam<CookieReturn> {
+protected:
+    ~Cookie() override { RakNet::TestHooks::LeadCookieClock(0); }
+
+    ServerNode server;
+};
+
+TEST_P(Cookie, IsTakenOnlyFromWhereItWasSentAndInTime)
+{
+    // The cookie clock is set to the start of a period, and then on by whole periods, so that it passes no other
+    // boundary meanwhile.
+    const RakNet::TimeMS toNextPeriod = kHandshakeCookiePeriod - RakNet::GetTimeMS() % kHandshakeCookiePeriod;
+    RakNet::TestHooks::LeadCookieClock(toNextPeriod);
+    const Giver giver = GetParam().giver;
+    std::optional<RawPeer> asker(std::in_place, server.port,
+                                 giver == Giver::kItsPortOnAnotherAddress ? kAnotherHost : kLoopback);
+    const Bytes answer = asker->Ask();
+    RakNet::TestHooks::LeadCookieClock(toNextPeriod + GetParam().periodsLater * kHandshakeCookiePeriod);
+
+    std::optional<RawPeer> other;
+    if (giver == Giver::kAnotherPortOfItsAddress) {
+        other.emplace(server.port);
+    } else if (giver == Giver::kItsPortOnAnotherAddress) {
+        // Wine binds no port on one address while another socket holds it on another.
+        const int port = asker->Id().port;
+        asker.reset();
+        other.emplace(server.port, kLoopback, port);
+    }
+    RawPeer& peer = other ? *other : *asker;
+    ASSERT_EQ(peer.GiveBack(answer), GetParam().isTaken);
+    if (GetParam().isTaken) {
+        peer.Join();
+        EXPECT_EQ(server.Await(1), Texts{"NEW_INCOMING_CONNECTION 0"});
+    }
+}
+
+const CookieReturn kCookieReturns[] = {
+    {"AtOnce", Giver::kItself, 0, true},
+    {"InTheNextPeriod", Giver::kItself, 1, true},
+    {"TwoPeriodsLater", Giver::kItself, 2, false},
+    {"FromAnotherPortOfItsAddress", Giver::kAnotherPortOfItsAddress, 0, false},
+    {"FromItsPortOnAnotherAddress", Giver::kItsPortOnAnotherAddress, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Returned, Cookie, testing::ValuesIn(kCookieReturns),
+                         [](const testing::TestParamInfo<CookieReturn>& row) { return row.param.name; });
+
 // ---- What a sender that has not joined does beside an honest client, one case a row
 
 class Attack;
 
 /// The honest client and a newcomer.
 constexpr int kFewPlayers = 2;
-/// Of the flood's ports, those that the server reads.
-constexpr int kKnockingPorts = 64;
 
 struct Hostility {
     const char* name;
@@ -224,9 +379,12 @@ struct Hostility {
 
 class Attack : public testing::TestWithParam<Hostility> {
 public:
-    // Ports of four hosts, the honest client's first: 4,096 in all.
-    static constexpr int kHosts = 4;
-    static constexpr int kPortsPerHost = 1024;
+    // Ports of eight hosts, 4,096 in all. None is the honest client's, whose newcomer would have to wait for the
+    // handshakes that they leave unfinished.
+    static constexpr int kHosts = 8;
+    static constexpr int kPortsPerHost = 512;
+    /// Of the flood's ports, those that the server reads: as many of each host as may begin a handshake at once.
+    static constexpr int kKnockingPorts = kHosts * kMostHandshakesFromOneAddress;
 
     Attack() { client.Join(server); }
     ~Attack() override { Node::meanwhile = nullptr; }
@@ -234,7 +392,7 @@ public:
     /// The honest client's next message, reliable and ordered.
     void Speak() { client.OnClient("Send", {&client.PacketOf({spoken++}), kHigh, kReliableOrdered}); }
 
-    SenderPool& Senders() { return senders ? *senders : senders.emplace(server.port, kHosts, kPortsPerHost); }
+    SenderPool& Senders() { return senders ? *senders : senders.emplace(server.port, kHosts, kPortsPerHost, 2); }
 
     ServerNode server{GetParam().allowedPlayers};
     ClientNode client;
@@ -253,7 +411,9 @@ TEST_P(Attack, NeitherCutsOffTheHonestClientNorKeepsANewcomerOut)
     EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_2 0", "CUSTOM_3 0"}));
 
     ClientNode newcomer;
+    const Clock::time_point asked = Clock::now();
     newcomer.Join(server);
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
     EXPECT_EQ(client.AskClient("Is Connected?"), 1);
     EXPECT_THAT(client.fired, Not(Contains(HasSubstr("CONNECTION_LOST"))));
 }
@@ -298,16 +458,29 @@ const Hostility kHostilities[] = {
          Node::meanwhile = [&forgers, forged]() mutable { Forge(forgers, forged); };
          attack.Speak();
      }},
+    // RakNet would give each port a place of its own for ten seconds, and these would take all in a second. Now they
+    // take as many as one address may, and go on while the newcomer joins.
+    {"TwentyHandshakesASecondFromNewPortsOfOneHost", kFewPlayers,
+     [](Attack& attack) {
+         const auto hoarder = std::make_shared<HandshakeHoarder>(attack.server.port, kAnotherHost, 20);
+         Node::RunUntil([&] {
+             hoarder->Go();
+             return hoarder->Begun() >= 30;
+         });
+         EXPECT_EQ(hoarder->PlacesGiven(), kMostHandshakesFromOneAddress);
+         Node::meanwhile = [hoarder] { hoarder->Go(); };
+         attack.Speak();
+     }},
     // Every port sends, and those that have begun a handshake go on: the server reads what they send, which takes it
     // longer than sending. If it told strangers apart by their ports, they would fill its queue and keep the honest
     // client's datagrams out.
-    {"AFloodFrom4096Ports", kKnockingPorts,
+    {"AFloodFrom4096Ports", Attack::kKnockingPorts,
      [](Attack& attack) {
          SenderPool& flood = attack.Senders();
          Bytes messages; // which the server drops
          for (int message = 0; message < 350; ++message)
              messages = Concatenated({messages, {UNRELIABLE, 0, 8, 200}});
-         ASSERT_TRUE(flood.Knock(kKnockingPorts, messages));
+         ASSERT_TRUE(flood.Knock(Attack::kKnockingPorts, messages));
          constexpr int kRounds = 160;
          // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken
          // that in: so this counts how many waited at once, and the few blocks that RakNet takes for its places.
@@ -315,12 +488,12 @@ const Hostility kHostilities[] = {
              for (int round = 0; round < kRounds; ++round) {
                  if (round == kRounds / 2)
                      attack.Speak();
-                 for (std::size_t sender = 0; sender < (round == 0 ? flood.Size() : kKnockingPorts); ++sender)
+                 for (std::size_t sender = 0; sender < (round == 0 ? flood.Size() : Attack::kKnockingPorts); ++sender)
                      flood.SendData(sender, messages);
              }
          });
-         // The four hosts' shares and RakNet's own blocks are far less than the strangers' half of the queue, which
-         // 64 ports with a share each would pass.
+         // The hosts' shares and RakNet's own blocks are far less than the strangers' half of the queue, which
+         // 32 ports with a share each would pass.
          EXPECT_LT(blocks, kMostQueuedFromStrangers);
      }},
 };

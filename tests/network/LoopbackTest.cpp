@@ -3,6 +3,8 @@
 #include "host/network/ServerEngine.h"
 #include "tests/network/RawPeer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -258,6 +260,23 @@ TEST_F(Loopback, ClientsThatKnockTogetherCannotPassTheLimit)
     second.Send({134, 100});
     first.Send({134, 101});
     EXPECT_EQ(server.Await(2), (Texts{"NEW_INCOMING_CONNECTION 0", "CUSTOM_1 0"}));
+}
+
+// The server has as many handshakes of one address under way at once as it lets the address have; the last player's
+// client asks again.
+TEST_F(Loopback, MorePlayersBehindOneAddressThanMayBeJoiningAtOnceAllJoin)
+{
+    constexpr int kPlayers = kMostHandshakesFromOneAddress + 1;
+    ServerNode crowded(kPlayers);
+    std::array<ClientNode, kPlayers> players;
+    for (ClientNode& player : players)
+        player.ConnectTo(crowded.port);
+    EXPECT_TRUE(Node::RunUntil([&] {
+        return std::ranges::all_of(players, [](const ClientNode& player) {
+            return std::ranges::find(player.fired, "CONNECTION_REQUEST_ACCEPTED") != player.fired.end();
+        });
+    }));
+    EXPECT_EQ(crowded.AskServer("Get Connected Players", {0}), kPlayers);
 }
 
 TEST_F(Loopback, SilenceEndsAConnectionAfterItsTimeOut)

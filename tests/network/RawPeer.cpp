@@ -3,6 +3,7 @@
 #include <GetTime.h>
 #include <MessageIdentifiers.h>
 #include <PacketPriority.h>
+#include <RakNetSocket2.h>
 #include <RakNetVersion.h>
 
 #include <algorithm>
@@ -55,14 +56,34 @@ Bytes Received(SOCKET socket)
     return {buffer, buffer + std::max(size, 0)};
 }
 
-SOCKET BoundSocket(std::uint32_t address)
+sockaddr_in OwnAddress(SOCKET bound)
+{
+    sockaddr_in own{};
+    int size = sizeof(own);
+    getsockname(bound, reinterpret_cast<sockaddr*>(&own), &size);
+    return own;
+}
+
+// Wine binds a datagram socket that asks for any loopback address but 127.0.0.1 to all addresses, so what it sends
+// comes from 127.0.0.1. The server's RakNet is told which address its port stands for.
+SOCKET BoundSocket(std::uint32_t address, int port = 0)
 {
     const SOCKET bound = socket(AF_INET, SOCK_DGRAM, 0);
-    const sockaddr_in own = OnLoopback(0, address);
+    const sockaddr_in own = OnLoopback(port, address);
     EXPECT_EQ(bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
     u_long nonBlocking = 1;
     ioctlsocket(bound, static_cast<long>(FIONBIO), &nonBlocking);
+    if (address != kLoopback)
+        RakNet::TestHooks::StandInForAddress(ntohs(OwnAddress(bound).sin_port), address);
     return bound;
+}
+
+void CloseSocket(SOCKET bound)
+{
+    const sockaddr_in own = OwnAddress(bound);
+    if (own.sin_addr.s_addr != kLoopback)
+        RakNet::TestHooks::StandInForAddress(ntohs(own.sin_port), 0);
+    closesocket(bound);
 }
 
 /// The messages of a datagram that holds no fragments.
@@ -111,24 +132,22 @@ Bytes UnbiddenRequest(std::uint64_t sender)
     return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), RequestFields(sender)});
 }
 
-RawPeer::RawPeer(int serverPort) : server(OnLoopback(serverPort))
+RawPeer::RawPeer(int serverPort, std::uint32_t host, int port) : server(OnLoopback(serverPort))
 {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
-    socket = BoundSocket(kLoopback);
+    socket = BoundSocket(host, port);
 }
 
 RawPeer::~RawPeer()
 {
-    closesocket(socket);
+    CloseSocket(socket);
     WSACleanup();
 }
 
 PlayerID RawPeer::Id() const
 {
-    sockaddr_in own{};
-    int size = sizeof(own);
-    getsockname(socket, reinterpret_cast<sockaddr*>(&own), &size);
+    const sockaddr_in own = OwnAddress(socket);
     return {own.sin_addr.s_addr, ntohs(own.sin_port)};
 }
 
@@ -143,6 +162,25 @@ bool RawPeer::Knock()
     SendDatagram(request);
     return Node::RunUntil([&] { return !(reply = ReceiveDatagram()).empty(); }) &&
            reply[0] == ID_OPEN_CONNECTION_REPLY_2;
+}
+
+Bytes RawPeer::Ask()
+{
+    SendDatagram(FirstRequest(kMtu - kUdpHeaderSize));
+    Bytes answer;
+    Node::RunUntil([&] { return !(answer = ReceiveDatagram()).empty(); });
+    return answer;
+}
+
+// The server answers a first request whether or not this peer has a place, and answers each sender in turn: so the
+// answer to the second request comes before that, or none does.
+bool RawPeer::GiveBack(const Bytes& answer)
+{
+    SendDatagram(SecondRequest(answer, Id().port));
+    SendDatagram(FirstRequest(kShortRequestSize));
+    Bytes next;
+    Node::RunUntil([&] { return !(next = ReceiveDatagram()).empty(); });
+    return !next.empty() && next[0] == ID_OPEN_CONNECTION_REPLY_2;
 }
 
 void RawPeer::Join(int clockLead)
@@ -246,13 +284,13 @@ RawPeer::Message RawPeer::Await(const Bytes& prefix)
     return found;
 }
 
-SenderPool::SenderPool(int serverPort, int hosts, int portsPerHost) : server(OnLoopback(serverPort))
+SenderPool::SenderPool(int serverPort, int hosts, int portsPerHost, int firstHost) : server(OnLoopback(serverPort))
 {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
     for (int port = 0; port < portsPerHost; ++port)
-        for (int host = 0; host < hosts; ++host)
-            sockets.push_back(BoundSocket(htonl(INADDR_LOOPBACK + static_cast<u_long>(host))));
+        for (int host = firstHost; host < firstHost + hosts; ++host)
+            sockets.push_back(BoundSocket(htonl(INADDR_LOOPBACK + static_cast<u_long>(host - 1))));
     datagramNumbers.resize(sockets.size());
     scratch.reserve(kMtu);
 }
@@ -291,7 +329,7 @@ bool SenderPool::Knock(std::size_t count, const Bytes& messages)
 SenderPool::~SenderPool()
 {
     for (const SOCKET bound : sockets)
-        closesocket(bound);
+        CloseSocket(bound);
     WSACleanup();
 }
 
@@ -309,4 +347,43 @@ void SenderPool::Send(std::size_t sender, const Bytes& datagram)
 {
     sendto(sockets[sender], reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
            reinterpret_cast<const sockaddr*>(&server), sizeof(server));
+}
+
+HandshakeHoarder::HandshakeHoarder(int serverPort, std::uint32_t host, int perSecond)
+    : host(host), perSecond(perSecond), server(OnLoopback(serverPort))
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+}
+
+HandshakeHoarder::~HandshakeHoarder()
+{
+    for (const SOCKET bound : sockets)
+        CloseSocket(bound);
+    WSACleanup();
+}
+
+void HandshakeHoarder::Go()
+{
+    // Ten seconds' worth, after which the first places would be free again.
+    const std::size_t most = 10 * static_cast<std::size_t>(perSecond);
+    const auto due = static_cast<std::size_t>(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * perSecond + 1);
+    const auto send = [&](SOCKET from, const Bytes& datagram) {
+        sendto(from, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+               reinterpret_cast<const sockaddr*>(&server), sizeof(server));
+    };
+    while (sockets.size() < std::min(due, most)) {
+        sockets.push_back(BoundSocket(host));
+        send(sockets.back(), FirstRequest(kShortRequestSize));
+    }
+    // Each names a client of its own, as a client on another port would.
+    constexpr std::uint64_t kFirstClient = 0xF1'0000;
+    for (std::size_t port = 0; port < sockets.size(); ++port)
+        for (Bytes answer; !(answer = Received(sockets[port])).empty();) {
+            if (answer[0] == ID_OPEN_CONNECTION_REPLY_2)
+                ++placesGiven;
+            else if (const Bytes request = SecondRequest(answer, kFirstClient + port); !request.empty())
+                send(sockets[port], request);
+        }
 }

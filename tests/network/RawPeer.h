@@ -2,6 +2,8 @@
 
 #include "tests/network/NetworkTest.h"
 
+#include <chrono>
+
 /// Talks to a server on loopback in hand-made datagrams, so that it can say what no real client would.
 class RawPeer {
 public:
@@ -10,7 +12,8 @@ public:
         Bytes bytes;
     };
 
-    explicit RawPeer(int serverPort);
+    /// Sends from `port` of `host`, or from a free port of it.
+    explicit RawPeer(int serverPort, std::uint32_t host = kLoopback, int port = 0);
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
     ~RawPeer();
@@ -19,6 +22,11 @@ public:
 
     /// The first steps of the handshake, from which on the server reads this peer's datagrams. True if it agreed.
     bool Knock();
+    /// The server's answer to the first request of a handshake, which holds the cookie to give back.
+    Bytes Ask();
+    /// Gives back the cookie in `answer` in the second request. True if the server took the request and gave this peer
+    /// a place; else it dropped it.
+    bool GiveBack(const Bytes& answer);
     /// The rest of it, with a clock that is `clockLead` milliseconds ahead.
     void Join(int clockLead = 0);
     /// The message of the handshake that asks to connect, and the one that confirms it once the server has accepted.
@@ -50,10 +58,11 @@ private:
     bool hasAskedToConnect = false;
 };
 
-/// Sockets of which each is another sender to the server: ports of the hosts 127.0.0.1, 127.0.0.2 and so on, by turns.
+/// Sockets of which each is another sender to the server: ports of the hosts 127.0.0.`firstHost`, the next one and so
+/// on, by turns.
 class SenderPool {
 public:
-    SenderPool(int serverPort, int hosts, int portsPerHost);
+    SenderPool(int serverPort, int hosts, int portsPerHost, int firstHost = 1);
     SenderPool(const SenderPool&) = delete;
     SenderPool& operator=(const SenderPool&) = delete;
     ~SenderPool();
@@ -70,6 +79,30 @@ private:
     std::vector<SOCKET> sockets;
     std::vector<unsigned> datagramNumbers;
     Bytes scratch; // for the datagrams of SendData
+    sockaddr_in server{};
+};
+
+/// Begins handshakes from new ports of one host, `perSecond` of them, and gives back the cookie that each port is sent,
+/// but goes no further: each takes a place in the server until it would time out.
+class HandshakeHoarder {
+public:
+    HandshakeHoarder(int serverPort, std::uint32_t host, int perSecond);
+    HandshakeHoarder(const HandshakeHoarder&) = delete;
+    HandshakeHoarder& operator=(const HandshakeHoarder&) = delete;
+    ~HandshakeHoarder();
+
+    /// Begins those that are due, and gives back the cookies that have come.
+    void Go();
+    std::size_t Begun() const { return sockets.size(); }
+    /// Second requests that the server answered as it answers one that it gives a place.
+    std::size_t PlacesGiven() const { return placesGiven; }
+
+private:
+    std::vector<SOCKET> sockets;
+    std::uint32_t host;
+    int perSecond;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::size_t placesGiven = 0;
     sockaddr_in server{};
 };
 
