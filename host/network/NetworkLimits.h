@@ -27,6 +27,9 @@ inline constexpr unsigned kMostMessagesPerEvaluation = 4096;
 /// either, the connection ends.
 inline constexpr std::uint64_t kMostBytesForProject = 2 * kMaxMessageSize;
 inline constexpr unsigned kMostMessagesForProject = 32 * kMostMessagesPerEvaluation;
+/// Entries that an empty queue of one connection's messages for the project may keep allocated. A larger array, which a
+/// flood grew, is given back once the queue is empty.
+inline constexpr unsigned kMostIdleQueueEntries = 1024;
 /// Bytes that what waits to be sent to one connection or to be acknowledged by it may hold, with their records: two of
 /// the largest messages even in the smallest datagrams, where each has 30,800 fragments. Past it, the connection ends.
 inline constexpr std::uint64_t kMostUnacknowledgedBytes = 4 * kMaxMessageSize;

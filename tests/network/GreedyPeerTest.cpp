@@ -2,6 +2,7 @@
 // project's frames, some of them joining again whenever they are ended. The server runs at 30 frames a second while an
 // honest client talks to it through the channels, and a newcomer joins meanwhile.
 
+#include "demo/Waiting.h"
 #include "host/network/ServerEngine.h"
 #include "tests/network/RawPeer.h"
 
@@ -486,6 +487,19 @@ TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
     if (tested.joinsAgain) {
         EXPECT_EQ(mostHandedOut, kMostMessagesPerEvaluation) << "the backlog is longer than one evaluation";
     }
+    // The news of the last connections that a bound ended may still be on its way to the project.
+    const auto endedByTheBounds = [this] {
+        unsigned sum = 0;
+        for (unsigned bound = 0; bound < kHoldingBounds; ++bound)
+            sum += RakServer().ConnectionsEndedBy(static_cast<HoldingBound>(bound));
+        return sum;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        server.networkEngine.CallChannel();
+        TakeTriggers();
+        return lost.size() >= endedByTheBounds();
+    })) << lost.size()
+        << " losses heard of " << endedByTheBounds();
     unsigned endedInAll = 0;
     for (unsigned bound = 0; bound < kHoldingBounds; ++bound) {
         const unsigned ended = RakServer().ConnectionsEndedBy(static_cast<HoldingBound>(bound));
