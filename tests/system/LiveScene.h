@@ -66,6 +66,14 @@ public:
             network->receive.Run();
     }
 
+    /// Has the server send its matrix again without waiting for it, so that the client's handlers meet a message while
+    /// their links are being varied. Nothing without a connection.
+    void Send()
+    {
+        if (network)
+            network->send.Run();
+    }
+
     /// Belongs inside a scene.
     void Draw()
     {

@@ -91,7 +91,9 @@ struct Child {
 
 class SweepTest : public SceneTest<>, public WithParamInterface<int> {
 protected:
-    /// Values of the kind that the link expects, and the live scene's own channel for a link of any other type.
+    /// Values of the kind that the link expects. A link of any other type gets the live scene's own channel if it is an
+    /// input, and one of its own if it is an output, so that what the mode writes spoils nothing of the scene's: a
+    /// handler that fills the scene's outgoing packet would make it read-only for good, and nothing more would be sent.
     void AddChildren(std::vector<Child>& children, int position, const ChildCreation& link)
     {
         const GUID& type = link.childType.typeGuid;
@@ -110,8 +112,10 @@ protected:
             children.push_back({position, &Add<Vor_MatrixChannel>(), 1.0f});
         if (is(kIdOf<Vor_StringChannel>))
             children.push_back({position, &Add<Vor_StringChannel>()});
-        if (children.size() == before)
-            children.push_back({position, &LiveChannel({link.childType.typeName, type})});
+        if (children.size() == before) {
+            const ChannelId id{link.childType.typeName, type};
+            children.push_back({position, link.isInput ? &LiveChannel(id) : &Add(id)});
+        }
     }
 
     Hx4_Channel& LiveChannel(const ChannelId& type)
@@ -188,6 +192,7 @@ protected:
                 device->BeginScene();
                 prelude.Run();
                 subject.CallChannel();
+                live.Send();
                 live.Step(0.02f);
                 live.Draw();
                 if (plugin.dllName.starts_with("Vor_Debug"))
