@@ -55,14 +55,29 @@ Bytes Received(SOCKET socket)
     return {buffer, buffer + std::max(size, 0)};
 }
 
-SOCKET BoundSocket(std::uint32_t address)
+/// Also for threads other than the test's, where no expectation may be checked.
+SOCKET UncheckedSocket(std::uint32_t address, int& bindResult)
 {
     const SOCKET bound = socket(AF_INET, SOCK_DGRAM, 0);
     const sockaddr_in own = OnLoopback(0, address);
-    EXPECT_EQ(bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
+    bindResult = bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own));
     u_long nonBlocking = 1;
     ioctlsocket(bound, static_cast<long>(FIONBIO), &nonBlocking);
     return bound;
+}
+
+SOCKET BoundSocket(std::uint32_t address)
+{
+    int bindResult = 0;
+    const SOCKET bound = UncheckedSocket(address, bindResult);
+    EXPECT_EQ(bindResult, 0);
+    return bound;
+}
+
+void SendTo(SOCKET from, const sockaddr_in& to, const Bytes& datagram)
+{
+    sendto(from, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+           reinterpret_cast<const sockaddr*>(&to), sizeof(to));
 }
 
 /// The messages of a datagram that holds no fragments.
@@ -273,4 +288,30 @@ void SenderPool::Send(std::size_t sender, const Bytes& datagram)
 {
     sendto(sockets[sender], reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
            reinterpret_cast<const sockaddr*>(&server), sizeof(server));
+}
+
+Pester::Pester(int port) : target(OnLoopback(port))
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    asking.fill(INVALID_SOCKET);
+}
+
+Pester::~Pester()
+{
+    for (const SOCKET port : asking)
+        closesocket(port);
+    WSACleanup();
+}
+
+void Pester::Step()
+{
+    for (const SOCKET port : asking)
+        if (const Bytes request = SecondRequest(Received(port), ++named); !request.empty())
+            SendTo(port, target, request);
+    SOCKET& next = asking[step++ % asking.size()];
+    closesocket(next);
+    int bindResult = 0;
+    next = UncheckedSocket(kLoopback, bindResult);
+    SendTo(next, target, FirstRequest(kShortRequestSize));
 }
