@@ -368,9 +368,9 @@ protected:
         hooks.holdReceivingThreads = false;
     }
 
-    /// Runs `stop` on a thread of its own. True if it returned before waiting counted as a hang; either way, it has
-    /// returned once `release` has run.
-    static bool StopsBy(const std::function<void()>& stop, const std::function<void()>& release)
+    /// Runs `stop` on a thread of its own. True if it returned before waiting counted as a hang; if not, `endHang`
+    /// lets it return.
+    static bool StopsBy(const std::function<void()>& stop, const std::function<void()>& endHang)
     {
         std::atomic<bool> stopped = false;
         std::thread stopping([&] {
@@ -378,7 +378,8 @@ protected:
             stopped = true;
         });
         const bool isBounded = WaitUntil([&] { return stopped.load(); });
-        release();
+        if (!isBounded)
+            endHang();
         stopping.join();
         return isBounded;
     }
@@ -405,7 +406,7 @@ TEST_F(PeerLife, StoppingWaitsOnlySoLongForAReceivingThreadThatDoesNotRun)
     hooks.holdReceivingThreads = true;
     auto server = RakServerInterface::Create();
     ASSERT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
-    EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [] {}));
+    EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [&] { hooks.holdReceivingThreads = false; }));
     EXPECT_FALSE(IsFree(port)) << "the held thread still owns its socket";
     server.reset();
     hooks.holdReceivingThreads = false;
