@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Stopped, WreckedPeer, testing::ValuesIn(kWrecks),
 // receiving thread runs.
 TEST_F(PeerLife, StartsStopsAndRestartsInAnyOrderWhileDatagramsArrive)
 {
-    constexpr int kSteps = 400;
+    constexpr int kSteps = 800;
     constexpr unsigned kMostGranted = 200;
     const auto serverPort = static_cast<unsigned short>(port), clientPort = static_cast<unsigned short>(FreePort());
     hooks.widenedMoments = 3;
@@ -493,6 +493,12 @@ TEST_F(PeerLife, StartsStopsAndRestartsInAnyOrderWhileDatagramsArrive)
     auto client = RakClient::Create();
     RakNet::BitStream message;
     message.Write(static_cast<unsigned char>(1));
+    const auto say = [&] {
+        server->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, UnassignedPlayerID, true);
+        client->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0);
+        Drain(*server);
+        Drain(*client);
+    };
 
     std::atomic<bool> done = false;
     std::thread strangers([&] {
@@ -534,16 +540,12 @@ TEST_F(PeerLife, StartsStopsAndRestartsInAnyOrderWhileDatagramsArrive)
             break;
         default:
             for (int round = 0; round < 5; ++round) {
-                server->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, UnassignedPlayerID, true);
-                client->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0);
-                Drain(*server);
-                Drain(*client);
+                say();
                 Sleep(2);
             }
         }
         shortage.reset();
-        Drain(*server);
-        Drain(*client);
+        say();
     }
     done = true;
     strangers.join();
