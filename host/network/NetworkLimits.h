@@ -52,8 +52,8 @@ inline constexpr unsigned kStrangerGroups = 4096;
 /// Milliseconds after which RakNet's receiving thread stops waiting for a datagram, to see whether it is to end: a
 /// stopping peer does not depend on a datagram reaching its own socket to wake it.
 inline constexpr unsigned kReceiveWakeInterval = 100;
-/// Milliseconds that stopping a peer waits at most for each receiving thread to end, and that abandoning a wrecked one
-/// waits for its updating thread. A receiving thread that has not ended by then frees its socket itself once it does.
+/// Milliseconds that stopping a peer waits at most for each receiving thread to end. One that has not ended by then
+/// frees its socket itself once it does.
 inline constexpr unsigned kMostStoppingTime = 2000;
 
 /// Milliseconds in which the cookie of a handshake changes. A cookie is good in the period that made it and the next.
