@@ -47,7 +47,8 @@ file(CONFIGURE OUTPUT ${raknet_work}/include/Ws2tcpip.h CONTENT "#include_next <
 
 add_library(raknet_headers INTERFACE)
 target_include_directories(raknet_headers SYSTEM INTERFACE ${raknet_source} ${raknet_work}/include)
-# The tested build lets the tests steer RakNet's cookie clock and watch its datagram queue.
+# The tested build lets the tests widen the moments in which RakNet's threads may meet, take away what it relies on,
+# steer its cookie clock and watch its datagram queue.
 target_compile_definitions(raknet_headers INTERFACE $<$<CONFIG:Checked>:VOR_TEST_HOOKS>)
 
 # The transport and what it calls; none of RakNet's own plug-ins.

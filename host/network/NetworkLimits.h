@@ -62,6 +62,13 @@ inline constexpr unsigned kMostQueuedFromStrangers = kMostQueuedDatagrams / 2;
 /// Groups into which the addresses of senders that are not connected are hashed; each has its own count.
 inline constexpr unsigned kStrangerGroups = 4096;
 
+/// Milliseconds after which RakNet's receiving thread stops waiting for a datagram, to see whether it is to end: a
+/// stopping peer does not depend on a datagram reaching its own socket to wake it.
+inline constexpr unsigned kReceiveWakeInterval = 100;
+/// Milliseconds that stopping a peer waits at most for each receiving thread to end. One that has not ended by then
+/// frees its socket itself once it does.
+inline constexpr unsigned kMostStoppingTime = 2000;
+
 /// Milliseconds in which the cookie of a handshake changes. A cookie is good in the period that made it and the next.
 inline constexpr std::uint32_t kHandshakeCookiePeriod = 10'000;
 /// Places that one address, with all its ports, may hold while their handshakes are under way: so many players behind

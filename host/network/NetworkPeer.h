@@ -86,11 +86,13 @@ protected:
     ///
     /// RakNet is not safe against a lack of memory: it may keep a lock that its threads wait for, or a count that no
     /// longer fits its array, or free a block that it will free again. So a peer where that happened is wrecked: no
-    /// call reaches it any more, and it is never stopped or destroyed. It forgets its players.
+    /// call reaches it any more, and it is never stopped or destroyed. Its threads end and its port closes, by means
+    /// that take no lock, so that it takes no more joins or datagrams. It forgets its players.
     template <class Call>
     bool CallRakNet(Call call)
     {
-        isWrecked = isWrecked || !TryAllocating([&] { call(*peer); });
+        if (!isWrecked && !TryAllocating([&] { call(*peer); }))
+            Wreck();
         return !isWrecked;
     }
     /// For a call that only reads, which allocates nothing.
@@ -140,6 +142,7 @@ private:
     /// True if it is a project's message, which is then in `message`.
     bool Unwrap(const RakNet::Packet& received, Message& message);
     bool SendParts(PlayerID receiver, Bytes header, Bytes body, Delivery delivery);
+    void Wreck();
 
     RakNet::RakPeerInterface* peer;
     std::vector<Notice> announcements;

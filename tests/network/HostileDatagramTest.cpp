@@ -1,21 +1,27 @@
 // The faults that the mends in cmake/raknet/ guard against. Without the patches these tests hang, crash or fail.
 
+#include "host/network/RakClient.h"
+#include "host/network/RakServer.h"
 #include "tests/heap/GuardedHeap.h"
 #include "tests/network/RawPeer.h"
 
 #include <GetTime.h>
 #include <InternalPacket.h>
 #include <MessageIdentifiers.h>
+#include <RakNetSocket2.h>
 #include <RakPeer.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <random>
+#include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using RakNet::TestHooks::HoldDatagramQueues;
-using RakNet::TestHooks::PeaksOfDatagramQueues;
+using RakNet::TestControls::HoldDatagramQueues;
+using RakNet::TestControls::PeaksOfDatagramQueues;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
@@ -236,7 +242,7 @@ TEST_F(HostileDatagram, AJoinedSenderQueuesItsShareOfDatagramsAndNoMore)
             stranger.Send({200});
         if (extraRounds-- <= 0)
             marker.Send({200});
-        const RakNet::TestHooks::QueuePeaks peaks = PeaksOfDatagramQueues();
+        const RakNet::TestControls::QueuePeaks peaks = PeaksOfDatagramQueues();
         return peaks.fromStrangers > 0 || peaks.fromOneJoined > kMostQueuedFromOneSender;
     });
     EXPECT_EQ(PeaksOfDatagramQueues().fromOneJoined, kMostQueuedFromOneSender);
@@ -283,7 +289,7 @@ TEST_P(QueueFromStrangers, HoldsNoMoreThanTheirShares)
             sendRound();
         else
             stranger.Send({200});
-        const RakNet::TestHooks::QueuePeaks peaks = PeaksOfDatagramQueues();
+        const RakNet::TestControls::QueuePeaks peaks = PeaksOfDatagramQueues();
         return peaks.fromOneJoined > 0 || peaks.fromStrangers > GetParam().mostQueued;
     });
     EXPECT_EQ(PeaksOfDatagramQueues().fromStrangers, GetParam().mostQueued);
@@ -318,7 +324,7 @@ struct CookieReturn {
 
 class Cookie : public testing::TestWithParam<CookieReturn> {
 protected:
-    ~Cookie() override { RakNet::TestHooks::LeadCookieClock(0); }
+    ~Cookie() override { RakNet::TestControls::LeadCookieClock(0); }
 
     ServerNode server;
 };
@@ -328,12 +334,12 @@ TEST_P(Cookie, IsTakenOnlyFromWhereItWasSentAndInTime)
     // The cookie clock is set to the start of a period, and then on by whole periods, so that it passes no other
     // boundary meanwhile.
     const RakNet::TimeMS toNextPeriod = kHandshakeCookiePeriod - RakNet::GetTimeMS() % kHandshakeCookiePeriod;
-    RakNet::TestHooks::LeadCookieClock(toNextPeriod);
+    RakNet::TestControls::LeadCookieClock(toNextPeriod);
     const Giver giver = GetParam().giver;
     std::optional<RawPeer> asker(std::in_place, server.port,
                                  giver == Giver::kItsPortOnAnotherAddress ? kAnotherHost : kLoopback);
     const Bytes answer = asker->Ask();
-    RakNet::TestHooks::LeadCookieClock(toNextPeriod + GetParam().periodsLater * kHandshakeCookiePeriod);
+    RakNet::TestControls::LeadCookieClock(toNextPeriod + GetParam().periodsLater * kHandshakeCookiePeriod);
 
     std::optional<RawPeer> other;
     if (giver == Giver::kAnotherPortOfItsAddress) {
@@ -500,5 +506,233 @@ const Hostility kHostilities[] = {
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Attack, testing::ValuesIn(kHostilities),
                          [](const testing::TestParamInfo<Hostility>& row) { return row.param.name; });
+
+// ---- Starting and stopping, and peers that ran out of memory inside RakNet
+
+/// Whether nobody holds the UDP port, on any address.
+bool IsFree(int port)
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(static_cast<u_short>(port));
+    const bool isFree = bind(probe, reinterpret_cast<const sockaddr*>(&any), sizeof(any)) == 0;
+    closesocket(probe);
+    WSACleanup();
+    return isFree;
+}
+
+/// Hands out whatever a peer delivers, and drops it.
+void Drain(NetworkPeer& peer)
+{
+    peer.Deliver([](Packet&) {});
+}
+
+/// The hooks of the tested RakNet, each off again after the test.
+class PeerLife : public testing::Test {
+protected:
+    ~PeerLife() override
+    {
+        hooks.widenedMoments = 0;
+        hooks.loseWakingDatagrams = false;
+        hooks.refuseSecureRandom = false;
+        hooks.holdReceivingThreads = false;
+    }
+
+    /// Runs `stop` on a thread of its own. True if it returned before waiting counted as a hang; if not, `endHang`
+    /// lets it return.
+    static bool StopsBy(const std::function<void()>& stop, const std::function<void()>& endHang)
+    {
+        std::atomic<bool> stopped = false;
+        std::thread stopping([&] {
+            stop();
+            stopped = true;
+        });
+        const bool isBounded = WaitUntil([&] { return stopped.load(); });
+        if (!isBounded)
+            endHang();
+        stopping.join();
+        return isBounded;
+    }
+
+    RakNet::TestHooks& hooks = RakNet::GetTestHooks();
+    const int port = FreePort();
+};
+
+// As if the peer's own address could not be reached: the receiving thread wakes by itself, ends and gives the port
+// back.
+TEST_F(PeerLife, StoppingNeedsNoDatagramToWakeTheReceivingThread)
+{
+    hooks.loseWakingDatagrams = true;
+    const auto server = RakServerInterface::Create();
+    ASSERT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [&] { hooks.loseWakingDatagrams = false; }));
+    EXPECT_TRUE(WaitUntil([&] { return IsFree(port); }));
+}
+
+// The thread holds the datagram that its own socket got when it was bound, or the one that wakes it. Once the stop
+// has given up on it and the peer is gone, it frees the socket itself.
+TEST_F(PeerLife, StoppingWaitsOnlySoLongForAReceivingThreadThatDoesNotRun)
+{
+    hooks.holdReceivingThreads = true;
+    auto server = RakServerInterface::Create();
+    ASSERT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [&] { hooks.holdReceivingThreads = false; }));
+    EXPECT_FALSE(IsFree(port)) << "the held thread still owns its socket";
+    server.reset();
+    hooks.holdReceivingThreads = false;
+    EXPECT_TRUE(WaitUntil([&] { return IsFree(port); }));
+    EXPECT_TRUE(RakServerInterface::Create()->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+}
+
+// Without a secret that nobody can guess, anybody could make cookies for forged addresses.
+TEST_F(PeerLife, APeerDoesNotStartWithoutSecureRandomNumbers)
+{
+    hooks.refuseSecureRandom = true;
+    const auto server = RakServerInterface::Create();
+    const auto client = RakClient::Create();
+    EXPECT_FALSE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    EXPECT_FALSE(client->Connect("127.0.0.1", static_cast<unsigned short>(port), 0, 0, 0));
+    hooks.refuseSecureRandom = false;
+    EXPECT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+}
+
+struct Wreck {
+    const char* name;
+    /// Does to a new server what may run out of memory in RakNet, and gives how many allocations were refused.
+    std::size_t (*act)(RakServerInterface& server, unsigned short port, std::size_t granted);
+};
+
+class WreckedPeer : public PeerLife, public testing::WithParamInterface<Wreck> {};
+
+// RakNet may be left in any state by then, so the peer is never called or destroyed again. Its threads would keep
+// taking joins and datagrams, on a port that nobody could use any more.
+TEST_P(WreckedPeer, GivesUpItsPort)
+{
+    const auto port16 = static_cast<unsigned short>(port);
+    std::size_t granted = 0;
+    for (;; ++granted) {
+        const auto server = RakServerInterface::Create();
+        if (GetParam().act(*server, port16, granted) == 0)
+            break;
+        ASSERT_TRUE(WaitUntil([&] { return IsFree(port); })) << granted;
+    }
+    EXPECT_GT(granted, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return IsFree(port); }));
+    EXPECT_TRUE(RakServerInterface::Create()->Start(2, 0, 0, port16, nullptr));
+}
+
+const Wreck kWrecks[] = {
+    {"WhileItStarts",
+     [](RakServerInterface& server, unsigned short port, std::size_t granted) {
+         const heap::Shortage shortage(granted);
+         server.Start(2, 0, 0, port, nullptr);
+         return shortage.Refused();
+     }},
+    {"WhileItRuns",
+     [](RakServerInterface& server, unsigned short port, std::size_t granted) {
+         server.Start(2, 0, 0, port, nullptr);
+         const heap::Shortage shortage(granted);
+         server.AddToBanList("10.0.0.1");
+         return shortage.Refused();
+     }},
+    {"WhileItStops",
+     [](RakServerInterface& server, unsigned short port, std::size_t granted) {
+         server.Start(2, 0, 0, port, nullptr);
+         const heap::Shortage shortage(granted);
+         server.Disconnect(NetworkPeer::kFarewellTime, 0);
+         return shortage.Refused();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stopped, WreckedPeer, testing::ValuesIn(kWrecks),
+                         [](const testing::TestParamInfo<Wreck>& row) { return row.param.name; });
+
+// A server and a client are started, stopped, replaced and left to run in an order drawn at random, and some of it
+// while the test's thread may not allocate, so that RakNet runs out of memory at many places. Meanwhile strangers
+// begin handshakes with both, and each sends to the other while they are joined. The moments in which a starting or
+// stopping peer's threads may meet are widened, so that what a busy machine does once in a while happens in most
+// steps: the updating thread that seats a stranger after the stop has begun, and datagrams that come as soon as the
+// receiving thread runs.
+TEST_F(PeerLife, StartsStopsAndRestartsInAnyOrderWhileDatagramsArrive)
+{
+    constexpr int kSteps = 800;
+    constexpr unsigned kMostGranted = 200;
+    const auto serverPort = static_cast<unsigned short>(port), clientPort = static_cast<unsigned short>(FreePort());
+    hooks.widenedMoments = 3;
+    auto server = RakServerInterface::Create();
+    auto client = RakClient::Create();
+    RakNet::BitStream message;
+    message.Write(static_cast<unsigned char>(1));
+    const auto say = [&] {
+        server->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, UnassignedPlayerID, true);
+        client->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0);
+        Drain(*server);
+        Drain(*client);
+    };
+
+    std::atomic<bool> done = false;
+    std::thread strangers([&] {
+        Pester atServer(serverPort), atClient(clientPort);
+        while (!done) {
+            atServer.Step();
+            atClient.Step();
+            Sleep(1);
+        }
+    });
+    std::mt19937 draw(24);
+    for (int step = 0; step < kSteps; ++step) {
+        const unsigned action = draw() % 8, blockDuration = draw() % 2 * 20;
+        std::optional<heap::Shortage> shortage;
+        if (draw() % 3 == 0)
+            shortage.emplace(draw() % kMostGranted);
+        switch (action) {
+        case 0:
+            server->Start(8, 0, 0, serverPort, nullptr);
+            break;
+        case 1:
+            server->Disconnect(blockDuration, 0);
+            break;
+        case 2:
+            client->Connect("127.0.0.1", serverPort, clientPort, 0, 0);
+            break;
+        case 3:
+            client->Disconnect(blockDuration, 0);
+            break;
+        case 4:
+            server.reset();
+            shortage.reset();
+            server = RakServerInterface::Create();
+            break;
+        case 5:
+            client.reset();
+            shortage.reset();
+            client = RakClient::Create();
+            break;
+        default:
+            for (int round = 0; round < 5; ++round) {
+                say();
+                Sleep(2);
+            }
+        }
+        shortage.reset();
+        say();
+    }
+    done = true;
+    strangers.join();
+
+    // Whatever became of them, the ports are given back, and a new server and client join on them.
+    server = RakServerInterface::Create();
+    client = RakClient::Create();
+    ASSERT_TRUE(WaitUntil([&] { return server->Start(8, 0, 0, serverPort, nullptr); }));
+    ASSERT_TRUE(WaitUntil([&] { return client->Connect("127.0.0.1", serverPort, clientPort, 0, 0); }));
+    EXPECT_TRUE(WaitUntil([&] {
+        Drain(*server);
+        Drain(*client);
+        return client->IsConnected();
+    }));
+}
 
 } // namespace

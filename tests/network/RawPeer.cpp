@@ -66,15 +66,24 @@ sockaddr_in OwnAddress(SOCKET bound)
 
 // Wine binds a datagram socket that asks for any loopback address but 127.0.0.1 to all addresses, so what it sends
 // comes from 127.0.0.1. The server's RakNet is told which address its port stands for.
-SOCKET BoundSocket(std::uint32_t address, int port = 0)
+/// Also for threads other than the test's, where no expectation may be checked.
+SOCKET UncheckedSocket(std::uint32_t address, int& bindResult, int port = 0)
 {
     const SOCKET bound = socket(AF_INET, SOCK_DGRAM, 0);
     const sockaddr_in own = OnLoopback(port, address);
-    EXPECT_EQ(bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
+    bindResult = bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own));
     u_long nonBlocking = 1;
     ioctlsocket(bound, static_cast<long>(FIONBIO), &nonBlocking);
     if (address != kLoopback)
-        RakNet::TestHooks::StandInForAddress(ntohs(OwnAddress(bound).sin_port), address);
+        RakNet::TestControls::StandInForAddress(ntohs(OwnAddress(bound).sin_port), address);
+    return bound;
+}
+
+SOCKET BoundSocket(std::uint32_t address, int port = 0)
+{
+    int bindResult = 0;
+    const SOCKET bound = UncheckedSocket(address, bindResult, port);
+    EXPECT_EQ(bindResult, 0);
     return bound;
 }
 
@@ -82,8 +91,14 @@ void CloseSocket(SOCKET bound)
 {
     const sockaddr_in own = OwnAddress(bound);
     if (own.sin_addr.s_addr != kLoopback)
-        RakNet::TestHooks::StandInForAddress(ntohs(own.sin_port), 0);
+        RakNet::TestControls::StandInForAddress(ntohs(own.sin_port), 0);
     closesocket(bound);
+}
+
+void SendTo(SOCKET from, const sockaddr_in& to, const Bytes& datagram)
+{
+    sendto(from, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+           reinterpret_cast<const sockaddr*>(&to), sizeof(to));
 }
 
 /// The messages of a datagram that holds no fragments.
@@ -386,4 +401,30 @@ void HandshakeHoarder::Go()
             else if (const Bytes request = SecondRequest(answer, kFirstClient + port); !request.empty())
                 send(sockets[port], request);
         }
+}
+
+Pester::Pester(int port) : target(OnLoopback(port))
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    asking.fill(INVALID_SOCKET);
+}
+
+Pester::~Pester()
+{
+    for (const SOCKET port : asking)
+        closesocket(port);
+    WSACleanup();
+}
+
+void Pester::Step()
+{
+    for (const SOCKET port : asking)
+        if (const Bytes request = SecondRequest(Received(port), ++named); !request.empty())
+            SendTo(port, target, request);
+    SOCKET& next = asking[step++ % asking.size()];
+    closesocket(next);
+    int bindResult = 0;
+    next = UncheckedSocket(kLoopback, bindResult);
+    SendTo(next, target, FirstRequest(kShortRequestSize));
 }

@@ -2,6 +2,7 @@
 
 #include "tests/network/NetworkTest.h"
 
+#include <array>
 #include <chrono>
 
 /// Talks to a server on loopback in hand-made datagrams, so that it can say what no real client would.
@@ -104,6 +105,25 @@ private:
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::size_t placesGiven = 0;
     sockaddr_in server{};
+};
+
+/// Pesters a peer that may come and go, from a thread of its own, and without waiting: each step begins a handshake
+/// from a new port of loopback, and gives back the cookies that the ports of the last few steps were answered with, for
+/// each of which a server takes a place.
+class Pester {
+public:
+    explicit Pester(int port);
+    Pester(const Pester&) = delete;
+    Pester& operator=(const Pester&) = delete;
+    ~Pester();
+
+    void Step();
+
+private:
+    sockaddr_in target{};
+    std::array<SOCKET, 8> asking; // by turns, each for as many steps
+    std::size_t step = 0;
+    std::uint64_t named = 0; // the clients that the requests name
 };
 
 /// The first request of a handshake, padded to `size` bytes: RakNet answers with as many, up to what it takes.

@@ -175,6 +175,12 @@ bool NetworkPeer::Open(unsigned connections, unsigned short port, const char* ho
            started;
 }
 
+void NetworkPeer::Wreck()
+{
+    isWrecked = true;
+    peer->Abandon();
+}
+
 void NetworkPeer::Close(unsigned blockDuration, unsigned char orderingChannel)
 {
     if (IsOpen())
