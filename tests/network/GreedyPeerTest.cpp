@@ -37,8 +37,11 @@ constexpr std::size_t kMargin = kMostHeldBytes / 4;
 /// as many busy processes as cores while other work ran too. The flood piles up more than 128 times as many while the
 /// project does something else.
 constexpr auto kLongestEvaluation = 250ms;
-/// Only against a hang: the slowest case takes a fraction of it on a busy machine.
-constexpr auto kDeadline = 120s;
+/// Only against a hang: far above what the slowest case takes on a machine whose cores are shared several ways, where
+/// its thousands of frames each come late.
+constexpr auto kDeadline = 600s;
+/// How long a flood takes in nothing before the paused project takes it as over.
+constexpr auto kFloodsEnd = 10s;
 /// How long another connection's backlog may delay the honest client's answers and the newcomer's seat: a second of
 /// frames, counted in evaluations of the server, since a loaded machine stretches each frame but not what one
 /// evaluation hands out.
@@ -148,11 +151,11 @@ struct Greedy {
 
     RawPeer peer;
     PlayerID id;
-    const Greedy* previous;    // the one that joined before it, if any
-    std::size_t sent = 0;      // messages, on this connection
-    std::size_t heard = 0;     // of those that the server's project has handled
-    std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
-    int unchangedFrames = 0;   // since that count last grew
+    const Greedy* previous;     // the one that joined before it, if any
+    std::size_t sent = 0;       // messages, on this connection
+    std::size_t heard = 0;      // of those that the server's project has handled
+    std::uint64_t takenIn = 0;  // by the server's RakNet, as far as it has told
+    Clock::time_point grewAt{}; // when that count last grew
     bool isLost = false;
     bool isDone = false;          // set for those that flood until they are told to stop
     Clock::time_point lastSign{}; // of life, from one that waits
@@ -257,11 +260,12 @@ bool AskWithoutAcknowledging(Greedy& greedy)
     return true;
 }
 
-// Tiny messages that the project only counts, as fast as they go.
+// Tiny messages that the project only counts, as fast as they go, and at least until the server's RakNet has taken in
+// more than the share: a busy machine drops most of them at its socket and in its queue.
 bool Flood(Greedy& greedy)
 {
     constexpr std::size_t kFlood = 16 * kMostMessagesForProject;
-    if (greedy.sent >= kFlood || greedy.isDone)
+    if (greedy.isDone || greedy.isLost || (greedy.sent >= kFlood && greedy.takenIn > kMostMessagesForProject))
         return false;
     static const std::vector<Bytes> datagram = Datagrams(Tiny(0), 1400 / Tiny(0).size());
     greedy.peer.SendData(datagram.front());
@@ -352,7 +356,7 @@ protected:
                         peer.sent = 0;
                         peer.heard = 0;
                         peer.takenIn = 0;
-                        peer.unchangedFrames = 0;
+                        peer.grewAt = Clock::now();
                     }
                 }
             }
@@ -380,11 +384,13 @@ protected:
                 statistics
                     ? statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / GetParam().messageSize
                     : 0;
-            peer.unchangedFrames = takenIn == peer.takenIn ? peer.unchangedFrames + 1 : 0;
+            if (takenIn != peer.takenIn || peer.grewAt == Clock::time_point{})
+                peer.grewAt = Clock::now();
             peer.takenIn = takenIn;
             const std::uint64_t waiting = takenIn > peer.heard ? takenIn - peer.heard : 0;
-            // A busy machine may starve RakNet's threads for a while; two seconds of nothing is the end of a flood.
-            isLoaded &= !statistics || peer.unchangedFrames >= 60 || waiting > enough;
+            // A busy machine may starve RakNet's threads, and this one, for seconds, after which frames come late and
+            // in a rush: only ten seconds of nothing by the clock is the end of a flood.
+            isLoaded &= !statistics || Clock::now() - peer.grewAt >= kFloodsEnd || waiting > enough;
             isDrained &= pause == Pause::kUntilEachIsEnded ? !peer.isLost : peer.isLost || waiting < enough / 4;
         }
         if (isPausing && isLoaded) {
