@@ -12,6 +12,7 @@
 #include <deque>
 #include <numeric>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -40,7 +41,8 @@ constexpr auto kDeadline = 120s;
 std::size_t PrivateBytes()
 {
     PROCESS_MEMORY_COUNTERS counters{};
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        throw std::runtime_error("cannot read the memory of the process, error " + std::to_string(GetLastError()));
     return counters.PagefileUsage;
 }
 
@@ -52,6 +54,17 @@ Bytes Tiny(int kind)
 
 /// A sequenced message of one byte, which waits for the first ordered message of its channel. That never comes.
 const Bytes kHoarded{0x20, 0, 8, 0, 0, 0, 1, 0, 0, 0, 200};
+/// What a hoarder sends: as many of those as fit below the bound of one connection, where each counts with its record
+/// and the bookkeeping of both.
+constexpr std::size_t kHoard = kMostWaitingBytes / kHeldByAByte - 1;
+/// What the budget counts of a whole hoard, which is each message with its record. More than half of the budget, so
+/// that the budget holds only one.
+constexpr std::uint64_t kHoardHeld = kHoard * (sizeof(RakNet::InternalPacket) + 1);
+constexpr int kHoarders = 6;
+/// The budget ends a connection only while the connections hold more than it, the one that holds the most, so that all
+/// whole hoards that it holds together are left, and no fewer.
+constexpr int kHoardersLeft = static_cast<int>(kMostHeldBytes / kHoardHeld);
+static_assert(kHoardersLeft == 1, "the budget holds one hoard");
 
 /// `count` copies of `message`, as many to a datagram as fit.
 std::vector<Bytes> Datagrams(const Bytes& message, std::size_t count)
@@ -117,13 +130,24 @@ private:
 };
 
 struct Greedy {
-    explicit Greedy(int port) : peer(port) {}
+    Greedy(int port, RakServerInterface& server) : peer(port), server(server) {}
+
+    /// Bytes of its datagrams that the server's RakNet has taken in since it joined.
+    std::int64_t BytesTakenIn() const
+    {
+        const RakNet::RakNetStatistics* statistics = server.GetStatistics(peer.Id());
+        return statistics ? static_cast<std::int64_t>(statistics->runningTotal[RakNet::ACTUAL_BYTES_RECEIVED]) - joined
+                          : 0;
+    }
 
     RawPeer peer;
-    std::size_t sent = 0;      // messages
-    std::size_t heard = 0;     // of those that the server's project has handled
-    std::uint64_t takenIn = 0; // by the server's RakNet, as far as it has told
-    int unchangedFrames = 0;   // since that count last grew
+    RakServerInterface& server;
+    std::int64_t joined = 0;    // bytes that the server had taken in from it then
+    std::int64_t bytesSent = 0; // since
+    std::size_t sent = 0;       // messages
+    std::size_t heard = 0;      // of those that the server's project has handled
+    std::uint64_t takenIn = 0;  // by the server's RakNet, as far as it has told
+    int unchangedFrames = 0;    // since that count last grew
     bool isLost = false;
 };
 
@@ -146,19 +170,22 @@ void PrintTo(const Case& tested, std::ostream* out)
 }
 
 // Each leaves out the first ordered message and sends what waits behind it, up to just under the bound of one
-// connection, so that only the budget can end it. A marker after each burst tells when the server has taken that in.
+// connection, so that only the budget can end it. The datagrams of all hoarders that the server has not taken in yet
+// fit into its socket together, however late it reads them: one that the socket dropped would be missing from a hoard.
 bool Hoard(Greedy& greedy)
 {
-    constexpr std::size_t kHoard = kMostWaitingBytes / kHeldByAByte - 1;
-    constexpr std::size_t kBurst = 64 * (1400 / 11); // no more datagrams than the server queues for one sender
+    constexpr std::size_t kPerDatagram = 1400 / 11;
+    constexpr std::int64_t kOnTheirWay = 16 * 1400; // bytes of one hoarder
+    static const Bytes whole = Datagrams(kHoarded, kPerDatagram).front();
     if (greedy.sent >= kHoard)
         return false;
-    if (greedy.heard < greedy.sent / kBurst)
+    if (greedy.bytesSent - greedy.BytesTakenIn() >= kOnTheirWay)
         return true;
-    for (const Bytes& datagram : Datagrams(kHoarded, std::min(kBurst, kHoard - greedy.sent)))
-        greedy.peer.SendData(datagram);
-    greedy.sent += std::min(kBurst, kHoard - greedy.sent);
-    greedy.peer.Send({134, 102});
+    const std::size_t count = std::min(kPerDatagram, kHoard - greedy.sent);
+    const Bytes datagram = count == kPerDatagram ? whole : Datagrams(kHoarded, count).front();
+    greedy.peer.SendData(datagram);
+    greedy.sent += count;
+    greedy.bytesSent += static_cast<std::int64_t>(datagram.size()) + 4; // and the datagram's header
     return true;
 }
 
@@ -190,7 +217,7 @@ bool Flood(Greedy& greedy)
 }
 
 const Case kCases[] = {
-    {"Hoarding", 6, 5, Hoard},
+    {"Hoarding", kHoarders, kHoarders - kHoardersLeft, Hoard},
     {"AnswersThatAreNeverAcknowledged", 1, 1, AskWithoutAcknowledging},
     {"AFloodOfTinyMessages", 4, 4, Flood, true},
 };
@@ -201,12 +228,17 @@ protected:
     {
         honest.Join(server);
         for (int count = 0; count < GetParam().peerCount; ++count) {
-            Greedy& next = greedy.emplace_back(server.port);
+            Greedy& next = greedy.emplace_back(server.port, RakServer());
             EXPECT_TRUE(next.peer.Knock());
             next.peer.Join();
             const Texts joined = server.Await(1);
             EXPECT_EQ(joined.size(), 1u);
             players.push_back(joined.empty() ? "" : PlayerOf(joined[0]));
+            next.joined = next.BytesTakenIn();
+            // What ends one here is a bound of the server, never its silence: it acknowledges nothing, so it would
+            // time out while it waits for a busy server.
+            server.OnServer("Set Timeout Time",
+                            {0, static_cast<float>(2 * kDeadline / 1ms), &server.Id(next.peer.Id())});
         }
         honest.Await(GetParam().peerCount); // they are told of each other
     }
@@ -254,11 +286,10 @@ protected:
     {
         if (!GetParam().pauses || frame < start + 500ms)
             return false;
-        RakServerInterface& rakServer = *static_cast<Vor_RN_ServerEngine&>(server.networkEngine).GetServer(0);
         return std::ranges::any_of(greedy, [&](Greedy& peer) {
             // Their messages hold two bytes each. RakNet counts no more once it has ended the connection, while they
             // keep coming.
-            const RakNet::RakNetStatistics* statistics = rakServer.GetStatistics(peer.peer.Id());
+            const RakNet::RakNetStatistics* statistics = RakServer().GetStatistics(peer.peer.Id());
             const std::uint64_t takenIn =
                 statistics ? statistics->runningTotal[RakNet::USER_MESSAGE_BYTES_RECEIVED_PROCESSED] / 2 : 0;
             peer.unchangedFrames = takenIn == peer.takenIn ? peer.unchangedFrames + 1 : 0;
@@ -266,6 +297,8 @@ protected:
             return peer.unchangedFrames < 10 && peer.takenIn - peer.heard <= kMostMessagesForProject;
         });
     }
+
+    RakServerInterface& RakServer() { return *static_cast<Vor_RN_ServerEngine&>(server.networkEngine).GetServer(0); }
 
     std::size_t SentInAll() const
     {

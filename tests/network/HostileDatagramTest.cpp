@@ -152,7 +152,7 @@ TEST_F(HostileDatagram, WhatWaitsForAMissingMessageEndsTheConnectionPastTheBound
 {
     stranger.Join();
     server.Await(1);
-    SendMany(kMostWaitingBytes / kHeldByAByte - 1, Sequenced(1));
+    ASSERT_NO_FATAL_FAILURE(SendMany(kMostWaitingBytes / kHeldByAByte - 1, Sequenced(1)));
     stranger.SendData(SequencedFragment(1, 0));
     EXPECT_TRUE(HearsTheStranger());
     stranger.SendData(Sequenced(1));
@@ -165,9 +165,9 @@ TEST_F(HostileDatagram, JoinedFragmentsAndMessagesThatGoOnWaitNoMore)
 {
     stranger.Join();
     server.Await(1);
-    SendMany(10'000, Concatenated({SequencedFragment(1, 0), SequencedFragment(1, 1)}));
+    ASSERT_NO_FATAL_FAILURE(SendMany(10'000, Concatenated({SequencedFragment(1, 0), SequencedFragment(1, 1)})));
     stranger.SendData(Ordered(0));
-    SendMany(kMostWaitingBytes / kHeldByAByte, Sequenced(2));
+    ASSERT_NO_FATAL_FAILURE(SendMany(kMostWaitingBytes / kHeldByAByte, Sequenced(2)));
     stranger.SendData(SequencedFragment(2, 0));
     EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
 }
@@ -226,7 +226,7 @@ class Attack : public testing::TestWithParam<Hostility> {
 public:
     // Ports of four hosts, the honest client's first: 4,096 in all.
     static constexpr int kHosts = 4;
-    static constexpr int kPortsPerHost = 1024;
+    static constexpr std::size_t kSenders = 4096;
 
     Attack() { client.Join(server); }
     ~Attack() override { Node::meanwhile = nullptr; }
@@ -234,7 +234,10 @@ public:
     /// The honest client's next message, reliable and ordered.
     void Speak() { client.OnClient("Send", {&client.PacketOf({spoken++}), kHigh, kReliableOrdered}); }
 
-    SenderPool& Senders() { return senders ? *senders : senders.emplace(server.port, kHosts, kPortsPerHost); }
+    SenderPool& Senders()
+    {
+        return senders ? *senders : senders.emplace(server.port, kHosts, kSenders, kKnockingPorts);
+    }
 
     ServerNode server{GetParam().allowedPlayers};
     ClientNode client;
@@ -248,7 +251,7 @@ TEST_P(Attack, NeitherCutsOffTheHonestClientNorKeepsANewcomerOut)
 {
     Speak();
     ASSERT_EQ(server.Await(1), Texts{"CUSTOM_1 0"});
-    GetParam().act(*this);
+    ASSERT_NO_FATAL_FAILURE(GetParam().act(*this));
     Speak();
     EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_2 0", "CUSTOM_3 0"}));
 

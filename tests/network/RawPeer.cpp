@@ -6,6 +6,8 @@
 #include <RakNetVersion.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -55,11 +57,19 @@ Bytes Received(SOCKET socket)
     return {buffer, buffer + std::max(size, 0)};
 }
 
+/// On a port that the system picks. Throws if there is none, so that a test stops at the first socket that fails,
+/// rather than going on with thousands that fail the same way.
 SOCKET BoundSocket(std::uint32_t address)
 {
     const SOCKET bound = socket(AF_INET, SOCK_DGRAM, 0);
     const sockaddr_in own = OnLoopback(0, address);
-    EXPECT_EQ(bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
+    if (bound == INVALID_SOCKET || bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0) {
+        const int error = WSAGetLastError();
+        if (bound != INVALID_SOCKET)
+            closesocket(bound);
+        throw std::runtime_error("cannot bind a UDP socket to " + std::string(DottedAddress({address, 0}).data()) +
+                                 ", error " + std::to_string(error));
+    }
     u_long nonBlocking = 1;
     ioctlsocket(bound, static_cast<long>(FIONBIO), &nonBlocking);
     return bound;
@@ -97,6 +107,19 @@ Bytes Concatenated(std::initializer_list<Bytes> parts)
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+bool IsFreePort(int port)
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in anywhere = OnLoopback(port, htonl(INADDR_ANY));
+    const bool isFree =
+        probe != INVALID_SOCKET && bind(probe, reinterpret_cast<const sockaddr*>(&anywhere), sizeof(anywhere)) == 0;
+    closesocket(probe);
+    WSACleanup();
+    return isFree;
 }
 
 Bytes FirstRequest(std::size_t size)
@@ -210,14 +233,13 @@ RawPeer::Message RawPeer::Await(const Bytes& prefix)
     return found;
 }
 
-SenderPool::SenderPool(int serverPort, int hosts, int portsPerHost) : server(OnLoopback(serverPort))
+SenderPool::SenderPool(int serverPort, int hosts, std::size_t size, std::size_t kept)
+    : hosts(hosts), datagramNumbers(size), server(OnLoopback(serverPort))
 {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
-    for (int port = 0; port < portsPerHost; ++port)
-        for (int host = 0; host < hosts; ++host)
-            sockets.push_back(BoundSocket(htonl(INADDR_LOOPBACK + static_cast<u_long>(host))));
-    datagramNumbers.resize(sockets.size());
+    for (std::size_t sender = 0; sender < std::min(kept, size); ++sender)
+        sockets.push_back(BoundSocket(HostOf(sender)));
     scratch.reserve(kMtu);
 }
 
@@ -226,6 +248,8 @@ bool SenderPool::Knock(std::size_t count, const Bytes& messages)
     // A few at a time, since the server's socket holds only so many first requests.
     constexpr std::size_t kBatch = 64;
     constexpr std::size_t kRoundsBetweenTries = 50;
+    if (count > sockets.size())
+        throw std::logic_error("only the kept senders can shake hands");
     for (std::size_t first = 0; first < count; first += kBatch) {
         const std::size_t end = std::min(first + kBatch, count);
         std::vector<bool> knocked(end - first);
@@ -271,6 +295,14 @@ void SenderPool::SendData(std::size_t sender, const Bytes& messages)
 
 void SenderPool::Send(std::size_t sender, const Bytes& datagram)
 {
-    sendto(sockets[sender], reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+    const SOCKET from = sender < sockets.size() ? sockets[sender] : BoundSocket(HostOf(sender));
+    sendto(from, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
            reinterpret_cast<const sockaddr*>(&server), sizeof(server));
+    if (sender >= sockets.size())
+        closesocket(from);
+}
+
+std::uint32_t SenderPool::HostOf(std::size_t sender) const
+{
+    return htonl(INADDR_LOOPBACK + static_cast<u_long>(sender % static_cast<std::size_t>(hosts)));
 }
