@@ -50,11 +50,21 @@ Bytes SecondRequest(const Bytes& firstAnswer, std::uint64_t sender)
     return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), cookie, {0}, RequestFields(sender)});
 }
 
-Bytes Received(SOCKET socket)
+/// The next datagram from `sender`, or nothing. What comes from anybody else is dropped: a port that the system hands
+/// out may have been another program's a moment ago, which somebody still sends to.
+Bytes Received(SOCKET socket, const sockaddr_in& sender)
 {
     unsigned char buffer[1500];
-    const int size = recv(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0);
-    return {buffer, buffer + std::max(size, 0)};
+    for (;;) {
+        sockaddr_in from{};
+        int fromSize = sizeof(from);
+        const int size = recvfrom(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0,
+                                  reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size < 0)
+            return {};
+        if (from.sin_addr.s_addr == sender.sin_addr.s_addr && from.sin_port == sender.sin_port)
+            return {buffer, buffer + size};
+    }
 }
 
 /// On a port that the system picks. Throws if there is none, so that a test stops at the first socket that fails,
@@ -214,7 +224,7 @@ void RawPeer::Send(const Bytes& message)
 
 Bytes RawPeer::ReceiveDatagram()
 {
-    Bytes datagram = Received(socket);
+    Bytes datagram = Received(socket, server);
     // Without an acknowledgement the server soon stops sending.
     if (datagram.size() > 4 && (datagram[0] & 0xE0) == kDataDatagram)
         SendDatagram({kAcknowledgement, 0, 1, 1, datagram[1], datagram[2], datagram[3]});
@@ -260,7 +270,7 @@ bool SenderPool::Knock(std::size_t count, const Bytes& messages)
                     continue;
                 if (round % kRoundsBetweenTries == 0)
                     Send(sender, FirstRequest(kShortRequestSize));
-                const Bytes answer = Received(sockets[sender]);
+                const Bytes answer = Received(sockets[sender], server);
                 if (const Bytes request = SecondRequest(answer, sender + 1); !request.empty())
                     Send(sender, request);
                 if (!answer.empty() && answer[0] == ID_OPEN_CONNECTION_REPLY_2)
