@@ -172,20 +172,22 @@ void PrintTo(const Case& tested, std::ostream* out)
 // Each leaves out the first ordered message and sends what waits behind it, up to just under the bound of one
 // connection, so that only the budget can end it. The datagrams of all hoarders that the server has not taken in yet
 // fit into its socket together, however late it reads them: one that the socket dropped would be missing from a hoard.
+// RakNet asks for a socket of 256 KB, which Linux grants up to twice its default limit of 208 KB: some 180 datagrams.
 bool Hoard(Greedy& greedy)
 {
     constexpr std::size_t kPerDatagram = 1400 / 11;
-    constexpr std::int64_t kOnTheirWay = 16 * 1400; // bytes of one hoarder
+    constexpr std::int64_t kOnTheirWay = 120 / kHoarders * 1400; // bytes of one hoarder
     static const Bytes whole = Datagrams(kHoarded, kPerDatagram).front();
     if (greedy.sent >= kHoard)
         return false;
-    if (greedy.bytesSent - greedy.BytesTakenIn() >= kOnTheirWay)
-        return true;
-    const std::size_t count = std::min(kPerDatagram, kHoard - greedy.sent);
-    const Bytes datagram = count == kPerDatagram ? whole : Datagrams(kHoarded, count).front();
-    greedy.peer.SendData(datagram);
-    greedy.sent += count;
-    greedy.bytesSent += static_cast<std::int64_t>(datagram.size()) + 4; // and the datagram's header
+    for (const std::int64_t takenIn = greedy.BytesTakenIn();
+         greedy.sent < kHoard && greedy.bytesSent - takenIn < kOnTheirWay;) {
+        const std::size_t count = std::min(kPerDatagram, kHoard - greedy.sent);
+        const Bytes datagram = count == kPerDatagram ? whole : Datagrams(kHoarded, count).front();
+        greedy.peer.SendData(datagram);
+        greedy.sent += count;
+        greedy.bytesSent += static_cast<std::int64_t>(datagram.size()) + 4; // and the datagram's header
+    }
     return true;
 }
 
