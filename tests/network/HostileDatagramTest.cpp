@@ -573,6 +573,15 @@ protected:
         return server.GetInternalID().port;
     }
 
+    /// Whether a new server starts on `port` before waiting counts as a hang. Its start is the test that the port is
+    /// free, so that nothing else can take the port between a probe and the start; and as another program may bind a
+    /// port that is free for a moment, it tries again until then.
+    static bool StartsOnceItIsFree(int port)
+    {
+        const auto next = RakServerInterface::Create();
+        return WaitUntil([&] { return next->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr); });
+    }
+
     RakNet::TestHooks& hooks = RakNet::GetTestHooks();
 };
 
@@ -600,8 +609,7 @@ TEST_F(PeerLife, StoppingWaitsOnlySoLongForAReceivingThreadThatDoesNotRun)
     EXPECT_FALSE(IsFreePort(port)) << "the held thread still owns its socket";
     server.reset();
     hooks.holdReceivingThreads = false;
-    EXPECT_TRUE(WaitUntil([&] { return IsFreePort(port); }));
-    EXPECT_TRUE(RakServerInterface::Create()->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    EXPECT_TRUE(StartsOnceItIsFree(port));
 }
 
 // Without a secret that nobody can guess, anybody could make cookies for forged addresses.
@@ -639,8 +647,7 @@ TEST_P(WreckedPeer, GivesUpItsPort)
         ASSERT_TRUE(WaitUntil([&] { return IsFreePort(port); })) << granted;
     }
     EXPECT_GT(granted, 0u);
-    EXPECT_TRUE(WaitUntil([&] { return IsFreePort(port); }));
-    EXPECT_TRUE(RakServerInterface::Create()->Start(2, 0, 0, port16, nullptr));
+    EXPECT_TRUE(StartsOnceItIsFree(port));
 }
 
 const Wreck kWrecks[] = {
