@@ -5,6 +5,7 @@
 #include "network/command/PeerLinks.h"
 #include "tests/heap/GuardedHeap.h"
 #include "tests/network/NetworkTest.h"
+#include "tests/network/RawPeer.h"
 #include "tests/support/LinkSummary.h"
 
 #include <cmath>
@@ -144,17 +145,11 @@ TEST_F(NetworkCommands, ServersAreNumberedInOrderAndMoveUp)
 TEST_F(NetworkCommands, StartChecksItsInputsAndLeavesAnActiveServerAlone)
 {
     AddServer();
-    const int port = FreePort();
-    for (const LinkValues& bad : std::vector<LinkValues>{{0, 0.5f, 10, port},
-                                                         {0, 8, -1, port},
-                                                         {0, 8, 10, 0.5f},
-                                                         {0, 8, 10, NAN},
-                                                         {0, 8, NoLink{}, port},
-                                                         {0, 65536, 10, port}})
-        EXPECT_EQ(AskServer("Start", bad), 0);
-    EXPECT_EQ(AskServer("Is Server Active?", {0}), 0);
-
-    EXPECT_EQ(AskServer("Start", {0, 8, 0, port}), 1);
+    int port = 0;
+    ASSERT_TRUE(OnAFreePort([&](int chosen) {
+        port = chosen;
+        return AskServer("Start", {0, 8, 0, chosen}) == 1;
+    }));
     EXPECT_EQ(AskServer("Start", {0, 8, 0, port}), kUnwritten);
     auto& id = Id();
     OnServer("Get Internal ServerID", {0, &id});
@@ -165,7 +160,17 @@ TEST_F(NetworkCommands, StartChecksItsInputsAndLeavesAnActiveServerAlone)
     OnServer("Add Server");
     EXPECT_EQ(AskServer("Start", {1, 8, 0, port}), 0) << "the port is taken";
     OnServer("Disconnect", {0, 0});
-    EXPECT_EQ(AskServer("Start", {1, 65535, 0, port}), 1);
+    EXPECT_TRUE(IsFreePort(port)) << "the stopped server keeps its port";
+    // On the port that is free again, where a wrong start would succeed.
+    for (const LinkValues& bad : std::vector<LinkValues>{{1, 0.5f, 10, port},
+                                                         {1, 8, -1, port},
+                                                         {1, 8, 10, 0.5f},
+                                                         {1, 8, 10, NAN},
+                                                         {1, 8, NoLink{}, port},
+                                                         {1, 65536, 10, port}})
+        EXPECT_EQ(AskServer("Start", bad), 0);
+    EXPECT_EQ(AskServer("Is Server Active?", {1}), 0);
+    ASSERT_TRUE(OnAFreePort([&](int chosen) { return AskServer("Start", {1, 65535, 0, chosen}) == 1; }));
     EXPECT_EQ(AskServer("Get Allowed Players", {1}), 4096);
 }
 
@@ -173,7 +178,7 @@ TEST_F(NetworkCommands, StartChecksItsInputsAndLeavesAnActiveServerAlone)
 TEST_F(NetworkCommands, AServerThatRunsOutOfMemoryWhileItStopsIsStillRemoved)
 {
     AddServer();
-    ASSERT_EQ(AskServer("Start", {0, 8, 0, FreePort()}), 1);
+    ASSERT_TRUE(OnAFreePort([&](int port) { return AskServer("Start", {0, 8, 0, port}) == 1; }));
     CommandChannel& remove = Command<Vor_RN_GenericServerCommand>("Remove Server", {0});
     {
         const heap::Shortage shortage;
@@ -185,7 +190,7 @@ TEST_F(NetworkCommands, AServerThatRunsOutOfMemoryWhileItStopsIsStillRemoved)
 
 TEST_F(NetworkCommands, ABanThatRunsOutOfMemoryEitherHoldsOrStopsTheServerForGood)
 {
-    Add<Vor_RN_ServerEngine>();
+    auto& engine = Add<Vor_RN_ServerEngine>();
     bool held = false;
     for (std::size_t granted = 0; !held; ++granted) {
         const float server = static_cast<float>(granted);
@@ -202,7 +207,7 @@ TEST_F(NetworkCommands, ABanThatRunsOutOfMemoryEitherHoldsOrStopsTheServerForGoo
         if (!held) {
             EXPECT_GT(refused, 0u) << granted;
             EXPECT_EQ(AskServer("Is Banned?", {server, "10.0.0.2"}), 0) << granted;
-            EXPECT_EQ(AskServer("Start", {server, 8, 0, FreePort()}), 0) << granted;
+            EXPECT_FALSE(engine.GetServer(static_cast<unsigned>(granted))->Start(8, 0, 0, 0, nullptr)) << granted;
         }
     }
 }
@@ -210,7 +215,8 @@ TEST_F(NetworkCommands, ABanThatRunsOutOfMemoryEitherHoldsOrStopsTheServerForGoo
 TEST_F(NetworkCommands, ConnectNeedsAHostAPortAndAThreadSleep)
 {
     AddClient();
-    const int port = FreePort();
+    const RawPeer deaf(0);
+    const int port = deaf.Id().port;
     for (const LinkValues& bad : std::vector<LinkValues>{{NoLink{}, port, 0, 10},
                                                          {&Text(nullptr), port, 0, 10},
                                                          {"", port, 0, 10},

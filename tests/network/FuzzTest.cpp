@@ -121,9 +121,9 @@ TEST_F(Fuzz, AServerAndAClientWithstandNonsenseFromTheOtherEnd)
 {
     const std::unique_ptr<RakNet::RakPeerInterface, void (*)(RakNet::RakPeerInterface*)> rogue(
         RakNet::RakPeerInterface::GetInstance(), RakNet::RakPeerInterface::DestroyInstance);
-    const int port = FreePort();
-    RakNet::SocketDescriptor socket(static_cast<unsigned short>(port), "127.0.0.1");
+    RakNet::SocketDescriptor socket(0, "127.0.0.1");
     ASSERT_EQ(rogue->Startup(2, &socket, 1), RakNet::RAKNET_STARTED);
+    const int port = rogue->GetMyBoundAddress().GetPort();
     rogue->SetMaximumIncomingConnections(1);
 
     ServerNode server;

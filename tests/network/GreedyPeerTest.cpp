@@ -16,6 +16,7 @@
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -54,7 +55,8 @@ constexpr int kEvaluationsAfterAPause = 60;
 std::size_t PrivateBytes()
 {
     PROCESS_MEMORY_COUNTERS counters{};
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        throw std::runtime_error("cannot read the memory of the process, error " + std::to_string(GetLastError()));
     return counters.PagefileUsage;
 }
 
@@ -75,6 +77,17 @@ Bytes Long(int kind, std::size_t size)
 
 /// A sequenced message of one byte, which waits for the first ordered message of its channel. That never comes.
 const Bytes kHoarded{0x20, 0, 8, 0, 0, 0, 1, 0, 0, 0, 200};
+/// What a hoarder sends: as many of those as fit below the bound of one connection, where each counts with its record
+/// and the bookkeeping of both.
+constexpr std::size_t kHoard = kMostWaitingBytes / kHeldByAByte - 1;
+/// What the budget counts of a whole hoard, which is each message with its record. More than half of the budget, so
+/// that the budget holds only one.
+constexpr std::uint64_t kHoardHeld = kHoard * (sizeof(RakNet::InternalPacket) + 1);
+constexpr int kHoarders = 6;
+/// The budget ends a connection only while the connections hold more than it, the one that holds the most, so that all
+/// whole hoards that it holds together are left, and no fewer.
+constexpr int kHoardersLeft = static_cast<int>(kMostHeldBytes / kHoardHeld);
+static_assert(kHoardersLeft == 1, "the budget holds one hoard");
 
 /// `count` copies of `message`, as many to a datagram as fit.
 std::vector<Bytes> Datagrams(const Bytes& message, std::size_t count)
@@ -147,11 +160,25 @@ private:
 };
 
 struct Greedy {
-    Greedy(int port, const Greedy* before) : peer(port), id(peer.Id()), previous(before) {}
+    Greedy(int port, const Greedy* before, RakServerInterface& server)
+        : peer(port), id(peer.Id()), previous(before), server(server)
+    {
+    }
+
+    /// Bytes of its datagrams that the server's RakNet has taken in since it joined.
+    std::int64_t BytesTakenIn() const
+    {
+        const RakNet::RakNetStatistics* statistics = server.GetStatistics(id);
+        return statistics ? static_cast<std::int64_t>(statistics->runningTotal[RakNet::ACTUAL_BYTES_RECEIVED]) - joined
+                          : 0;
+    }
 
     RawPeer peer;
     PlayerID id;
-    const Greedy* previous;     // the one that joined before it, if any
+    const Greedy* previous; // the one that joined before it, if any
+    RakServerInterface& server;
+    std::int64_t joined = 0;    // bytes that the server had taken in from it then
+    std::int64_t bytesSent = 0; // since
     std::size_t sent = 0;       // messages, on this connection
     std::size_t heard = 0;      // of those that the server's project has handled
     std::uint64_t takenIn = 0;  // by the server's RakNet, as far as it has told
@@ -199,42 +226,48 @@ void PrintTo(const Case& tested, std::ostream* out)
     *out << tested.name;
 }
 
-/// What a hoarder sends at once: no more datagrams than the server queues for one sender.
-constexpr std::size_t kBurst = 64 * (1400 / 11);
-
-// Leaves out the first ordered message and sends `hoard` messages that wait behind it. A marker after each burst tells
-// when the server has taken that in.
+// Leaves out the first ordered message and sends `hoard` messages that wait behind it, and then a marker that tells
+// when the server has taken them all in. The datagrams of all hoarders that the server has not taken in yet fit into
+// its socket together, however late it reads them: one that the socket dropped would be missing from a hoard. RakNet
+// asks for a socket of 256 KB, which Linux grants up to twice its default limit of 208 KB: some 180 datagrams.
 bool HoardUpTo(Greedy& greedy, std::size_t hoard)
 {
+    constexpr std::size_t kPerDatagram = 1400 / 11;
+    constexpr std::int64_t kOnTheirWay = 120 / kHoarders * 1400; // bytes of one hoarder
+    static const Bytes whole = Datagrams(kHoarded, kPerDatagram).front();
     if (greedy.sent >= hoard)
         return false;
-    if (greedy.heard < greedy.sent / kBurst)
-        return true;
-    for (const Bytes& datagram : Datagrams(kHoarded, std::min(kBurst, hoard - greedy.sent)))
+    for (const std::int64_t takenIn = greedy.BytesTakenIn();
+         greedy.sent < hoard && greedy.bytesSent - takenIn < kOnTheirWay;) {
+        const std::size_t count = std::min(kPerDatagram, hoard - greedy.sent);
+        const Bytes datagram = count == kPerDatagram ? whole : Datagrams(kHoarded, count).front();
         greedy.peer.SendData(datagram);
-    greedy.sent += std::min(kBurst, hoard - greedy.sent);
-    greedy.peer.Send({134, 102});
+        greedy.sent += count;
+        greedy.bytesSent += static_cast<std::int64_t>(datagram.size()) + 4; // and the datagram's header
+    }
+    if (greedy.sent >= hoard)
+        greedy.peer.Send({134, 102});
     return true;
 }
 
 bool IsDoneHoarding(const Greedy& greedy, std::size_t hoard)
 {
-    return greedy.isLost || (greedy.sent >= hoard && greedy.heard >= (hoard + kBurst - 1) / kBurst);
+    return greedy.isLost || (greedy.sent >= hoard && greedy.heard > 0);
 }
 
 // Just under the bound of one connection, so that only the budget can end it.
 bool Hoard(Greedy& greedy)
 {
-    return HoardUpTo(greedy, kMostWaitingBytes / kHeldByAByte - 1);
+    return HoardUpTo(greedy, kHoard);
 }
 
 // Each hoards after the one before it has, five eighths of the budget: the second passes the budget at three eighths,
 // holding less than the first.
 bool HoardAfterTheOther(Greedy& greedy)
 {
-    constexpr std::size_t kHoard = kMostHeldBytes / 8 * 5 / kHeldByAByte;
-    static_assert(kHoard * kHeldByAByte < kMostWaitingBytes, "below the bound of one connection");
-    if (greedy.previous && !IsDoneHoarding(*greedy.previous, kHoard)) {
+    constexpr std::size_t kFiveEighths = kMostHeldBytes / 8 * 5 / kHeldByAByte;
+    static_assert(kFiveEighths * kHeldByAByte < kMostWaitingBytes, "below the bound of one connection");
+    if (greedy.previous && !IsDoneHoarding(*greedy.previous, kFiveEighths)) {
         // A connection that is silent for longer than its time-out ends, as the first one may take that long.
         if (Clock::now() - greedy.lastSign > 1s) {
             greedy.peer.Send({ID_CONNECTED_PING, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -242,7 +275,7 @@ bool HoardAfterTheOther(Greedy& greedy)
         }
         return true;
     }
-    return HoardUpTo(greedy, kHoard);
+    return HoardUpTo(greedy, kFiveEighths);
 }
 
 // Tiny messages that the project answers, sent no faster than it answers them, from a peer that acknowledges nothing.
@@ -289,7 +322,7 @@ bool FloodWithLongMessages(Greedy& greedy)
 using enum HoldingBound;
 using enum Pause;
 const Case kCases[] = {
-    {"Hoarding", 6, 5, kHeldBytes, Hoard},
+    {"Hoarding", kHoarders, kHoarders - kHoardersLeft, kHeldBytes, Hoard},
     {"HoardersOfWhichTheFirstHoldsTheMost", 2, 1, kHeldBytes, HoardAfterTheOther, kNever, 2, 16, false, 0},
     {"AnswersThatAreNeverAcknowledged", 1, 1, kUnacknowledgedBytes, AskWithoutAcknowledging},
     {"AFloodOfTinyMessages", 4, 4, kMessagesForProject, Flood, kUntilEachIsEnded},
@@ -306,10 +339,15 @@ protected:
     {
         honest.Join(server);
         for (int count = 0; count < GetParam().peerCount; ++count) {
-            Greedy& next = greedy.emplace_back(server.port, greedy.empty() ? nullptr : &greedy.back());
+            Greedy& next = greedy.emplace_back(server.port, greedy.empty() ? nullptr : &greedy.back(), RakServer());
             EXPECT_TRUE(next.peer.Knock());
             next.peer.Join();
             EXPECT_EQ(server.Await(1).size(), 1u);
+            next.joined = next.BytesTakenIn();
+            // What ends one here is a bound of the server, never its silence: it acknowledges nothing, so it would
+            // time out while it waits for a busy server.
+            server.OnServer("Set Timeout Time",
+                            {0, static_cast<float>(2 * kDeadline / 1ms), &server.Id(next.peer.Id())});
         }
         honest.Await(GetParam().peerCount); // they are told of each other
         server.events.clear();

@@ -168,7 +168,7 @@ TEST_F(HostileDatagram, WhatWaitsForAMissingMessageEndsTheConnectionPastTheBound
 {
     stranger.Join();
     server.Await(1);
-    SendMany(kMostWaitingBytes / kHeldByAByte - 1, Sequenced(1));
+    ASSERT_NO_FATAL_FAILURE(SendMany(kMostWaitingBytes / kHeldByAByte - 1, Sequenced(1)));
     stranger.SendData(SequencedFragment(1, 0));
     EXPECT_TRUE(HearsTheStranger());
     stranger.SendData(Sequenced(1));
@@ -181,9 +181,9 @@ TEST_F(HostileDatagram, JoinedFragmentsAndMessagesThatGoOnWaitNoMore)
 {
     stranger.Join();
     server.Await(1);
-    SendMany(10'000, Concatenated({SequencedFragment(1, 0), SequencedFragment(1, 1)}));
+    ASSERT_NO_FATAL_FAILURE(SendMany(10'000, Concatenated({SequencedFragment(1, 0), SequencedFragment(1, 1)})));
     stranger.SendData(Ordered(0));
-    SendMany(kMostWaitingBytes / kHeldByAByte, Sequenced(2));
+    ASSERT_NO_FATAL_FAILURE(SendMany(kMostWaitingBytes / kHeldByAByte, Sequenced(2)));
     stranger.SendData(SequencedFragment(2, 0));
     EXPECT_EQ(server.Await(1), Texts{"CONNECTION_LOST 0"});
 }
@@ -270,7 +270,8 @@ TEST_P(QueueFromStrangers, HoldsNoMoreThanTheirShares)
 {
     stranger.Join();
     server.Await(1);
-    SenderPool strangers(server.port, GetParam().hosts, GetParam().portsPerHost);
+    const auto size = static_cast<std::size_t>(GetParam().hosts * GetParam().portsPerHost);
+    SenderPool strangers(server.port, GetParam().hosts, size, size);
     const Bytes dropped{UNRELIABLE, 0, 8, 200}; // which the server drops once it takes it in
     const auto sendRound = [&] {
         for (std::size_t sender = 0; sender < strangers.Size(); ++sender)
@@ -385,11 +386,11 @@ struct Hostility {
 
 class Attack : public testing::TestWithParam<Hostility> {
 public:
-    // Ports of eight hosts, 4,096 in all. None is the honest client's, whose newcomer would have to wait for the
+    // Senders on eight hosts, 4,096 in all. None is the honest client's, whose newcomer would have to wait for the
     // handshakes that they leave unfinished.
     static constexpr int kHosts = 8;
-    static constexpr int kPortsPerHost = 512;
-    /// Of the flood's ports, those that the server reads: as many of each host as may begin a handshake at once.
+    static constexpr std::size_t kSenders = 4096;
+    /// Of the flood's senders, those that the server reads: as many of each host as may begin a handshake at once.
     static constexpr int kKnockingPorts = kHosts * kMostHandshakesFromOneAddress;
 
     Attack() { client.Join(server); }
@@ -398,7 +399,10 @@ public:
     /// The honest client's next message, reliable and ordered.
     void Speak() { client.OnClient("Send", {&client.PacketOf({spoken++}), kHigh, kReliableOrdered}); }
 
-    SenderPool& Senders() { return senders ? *senders : senders.emplace(server.port, kHosts, kPortsPerHost, 2); }
+    SenderPool& Senders()
+    {
+        return senders ? *senders : senders.emplace(server.port, kHosts, kSenders, kKnockingPorts, 2);
+    }
 
     ServerNode server{GetParam().allowedPlayers};
     ClientNode client;
@@ -412,7 +416,7 @@ TEST_P(Attack, NeitherCutsOffTheHonestClientNorKeepsANewcomerOut)
 {
     Speak();
     ASSERT_EQ(server.Await(1), Texts{"CUSTOM_1 0"});
-    GetParam().act(*this);
+    ASSERT_NO_FATAL_FAILURE(GetParam().act(*this));
     Speak();
     EXPECT_EQ(server.Await(2), (Texts{"CUSTOM_2 0", "CUSTOM_3 0"}));
 
@@ -509,21 +513,6 @@ INSTANTIATE_TEST_SUITE_P(Hostile, Attack, testing::ValuesIn(kHostilities),
 
 // ---- Starting and stopping, and peers that ran out of memory inside RakNet
 
-/// Whether nobody holds the UDP port, on any address.
-bool IsFree(int port)
-{
-    WSADATA winsock;
-    WSAStartup(MAKEWORD(2, 2), &winsock);
-    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_port = htons(static_cast<u_short>(port));
-    const bool isFree = bind(probe, reinterpret_cast<const sockaddr*>(&any), sizeof(any)) == 0;
-    closesocket(probe);
-    WSACleanup();
-    return isFree;
-}
-
 /// Hands out whatever a peer delivers, and drops it.
 void Drain(NetworkPeer& peer)
 {
@@ -557,8 +546,43 @@ protected:
         return isBounded;
     }
 
+    /// Ports that servers which the test started on ports that the system picked have just given back: each is
+    /// another. Nothing else on the machine is known to use them, and each test checks that its peers give them back.
+    static std::vector<unsigned short> PortsJustHeld(std::size_t count)
+    {
+        std::vector<std::unique_ptr<RakServerInterface>> holders;
+        std::vector<unsigned short> ports;
+        while (ports.size() < count) {
+            auto& holder = holders.emplace_back(RakServerInterface::Create());
+            EXPECT_TRUE(holder->Start(2, 0, 0, 0, nullptr));
+            ports.push_back(holder->GetInternalID().port);
+            EXPECT_NE(ports.back(), 0);
+        }
+        for (const auto& holder : holders)
+            holder->Disconnect(0, 0);
+        for (const unsigned short port : ports)
+            EXPECT_TRUE(WaitUntil([&] { return IsFreePort(port); })) << port;
+        return ports;
+    }
+
+    /// Starts `server` on a port that the system picks, and gives it.
+    static int StartedOnAnyPort(RakServerInterface& server)
+    {
+        if (!server.Start(2, 0, 0, 0, nullptr))
+            return 0;
+        return server.GetInternalID().port;
+    }
+
+    /// Whether a new server starts on `port` before waiting counts as a hang. Its start is the test that the port is
+    /// free, so that nothing else can take the port between a probe and the start; and as another program may bind a
+    /// port that is free for a moment, it tries again until then.
+    static bool StartsOnceItIsFree(int port)
+    {
+        const auto next = RakServerInterface::Create();
+        return WaitUntil([&] { return next->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr); });
+    }
+
     RakNet::TestHooks& hooks = RakNet::GetTestHooks();
-    const int port = FreePort();
 };
 
 // As if the peer's own address could not be reached: the receiving thread wakes by itself, ends and gives the port
@@ -567,9 +591,10 @@ TEST_F(PeerLife, StoppingNeedsNoDatagramToWakeTheReceivingThread)
 {
     hooks.loseWakingDatagrams = true;
     const auto server = RakServerInterface::Create();
-    ASSERT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    const int port = StartedOnAnyPort(*server);
+    ASSERT_NE(port, 0);
     EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [&] { hooks.loseWakingDatagrams = false; }));
-    EXPECT_TRUE(WaitUntil([&] { return IsFree(port); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsFreePort(port); }));
 }
 
 // The thread holds the datagram that its own socket got when it was bound, or the one that wakes it. Once the stop
@@ -578,13 +603,13 @@ TEST_F(PeerLife, StoppingWaitsOnlySoLongForAReceivingThreadThatDoesNotRun)
 {
     hooks.holdReceivingThreads = true;
     auto server = RakServerInterface::Create();
-    ASSERT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    const int port = StartedOnAnyPort(*server);
+    ASSERT_NE(port, 0);
     EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [&] { hooks.holdReceivingThreads = false; }));
-    EXPECT_FALSE(IsFree(port)) << "the held thread still owns its socket";
+    EXPECT_FALSE(IsFreePort(port)) << "the held thread still owns its socket";
     server.reset();
     hooks.holdReceivingThreads = false;
-    EXPECT_TRUE(WaitUntil([&] { return IsFree(port); }));
-    EXPECT_TRUE(RakServerInterface::Create()->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    EXPECT_TRUE(StartsOnceItIsFree(port));
 }
 
 // Without a secret that nobody can guess, anybody could make cookies for forged addresses.
@@ -593,10 +618,11 @@ TEST_F(PeerLife, APeerDoesNotStartWithoutSecureRandomNumbers)
     hooks.refuseSecureRandom = true;
     const auto server = RakServerInterface::Create();
     const auto client = RakClient::Create();
-    EXPECT_FALSE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
-    EXPECT_FALSE(client->Connect("127.0.0.1", static_cast<unsigned short>(port), 0, 0, 0));
+    EXPECT_FALSE(server->Start(2, 0, 0, 0, nullptr));
+    constexpr unsigned short kNobody = 9; // never sent to: the client does not start
+    EXPECT_FALSE(client->Connect("127.0.0.1", kNobody, 0, 0, 0));
     hooks.refuseSecureRandom = false;
-    EXPECT_TRUE(server->Start(2, 0, 0, static_cast<unsigned short>(port), nullptr));
+    EXPECT_NE(StartedOnAnyPort(*server), 0);
 }
 
 struct Wreck {
@@ -611,17 +637,17 @@ class WreckedPeer : public PeerLife, public testing::WithParamInterface<Wreck> {
 // taking joins and datagrams, on a port that nobody could use any more.
 TEST_P(WreckedPeer, GivesUpItsPort)
 {
-    const auto port16 = static_cast<unsigned short>(port);
+    const unsigned short port16 = PortsJustHeld(1).front();
+    const int port = port16;
     std::size_t granted = 0;
     for (;; ++granted) {
         const auto server = RakServerInterface::Create();
         if (GetParam().act(*server, port16, granted) == 0)
             break;
-        ASSERT_TRUE(WaitUntil([&] { return IsFree(port); })) << granted;
+        ASSERT_TRUE(WaitUntil([&] { return IsFreePort(port); })) << granted;
     }
     EXPECT_GT(granted, 0u);
-    EXPECT_TRUE(WaitUntil([&] { return IsFree(port); }));
-    EXPECT_TRUE(RakServerInterface::Create()->Start(2, 0, 0, port16, nullptr));
+    EXPECT_TRUE(StartsOnceItIsFree(port));
 }
 
 const Wreck kWrecks[] = {
@@ -660,7 +686,8 @@ TEST_F(PeerLife, StartsStopsAndRestartsInAnyOrderWhileDatagramsArrive)
 {
     constexpr int kSteps = 800;
     constexpr unsigned kMostGranted = 200;
-    const auto serverPort = static_cast<unsigned short>(port), clientPort = static_cast<unsigned short>(FreePort());
+    const std::vector<unsigned short> ports = PortsJustHeld(2);
+    const unsigned short serverPort = ports[0], clientPort = ports[1];
     hooks.widenedMoments = 3;
     auto server = RakServerInterface::Create();
     auto client = RakClient::Create();

@@ -47,9 +47,12 @@ TEST_F(Loopback, ClientsJoinLearnOfEachOtherAndLeave)
     EXPECT_EQ(server.Await(1), Texts{"NEW_INCOMING_CONNECTION 0"});
     EXPECT_EQ(server.sender.GetPlayerID(), anna.OwnId());
 
-    const int bertsPort = FreePort();
+    int bertsPort = 0;
+    ASSERT_TRUE(OnAFreePort([&](int port) {
+        bertsPort = port;
+        return bert.AskClient("Connect", {"127.0.0.1", server.port, port, 10}) == 1;
+    }));
     const PlayerID bertsId{kLoopback, static_cast<std::uint16_t>(bertsPort)};
-    EXPECT_EQ(bert.AskClient("Connect", {"127.0.0.1", server.port, bertsPort, 10}), 1);
     EXPECT_EQ(bert.Await(2), (Texts{"CONNECTION_REQUEST_ACCEPTED", "REMOTE_EXISTING_CONNECTION 0"}));
     EXPECT_EQ(anna.Await(1), Texts{"REMOTE_NEW_INCOMING_CONNECTION 1"});
     EXPECT_EQ(anna.sender.GetPlayerID(), bertsId);
@@ -327,9 +330,12 @@ TEST_F(Loopback, ATriggerMayEvaluateItsEngineAndRemoveItsServer)
 {
     auto& serverIndex = server.Float(kUnwritten);
     server.Connect(server.networkEngine, 1, &serverIndex);
-    const int port = FreePort();
+    int port = 0;
     server.OnServer("Add Server");
-    server.OnServer("Start", {1, 2, 0, port});
+    ASSERT_TRUE(OnAFreePort([&](int chosen) {
+        port = chosen;
+        return server.AskServer("Start", {1, 2, 0, chosen}) == 1;
+    }));
     anna.ConnectTo(port);
     anna.Await(1);
     server.fired.clear();

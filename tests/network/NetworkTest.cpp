@@ -27,9 +27,17 @@ Bytes BytesIn(const RakNet::BitStream& stream)
     return {stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed()};
 }
 
-int FreePort()
+bool OnAFreePort(const std::function<bool(int port)>& use)
 {
-    return RawPeer(0).Id().port;
+    constexpr int kTries = 8;
+    for (int tried = 0; tried < kTries; ++tried) {
+        const int port = RawPeer(0).Id().port;
+        if (use(port))
+            return true;
+        if (IsFreePort(port))
+            return false;
+    }
+    return false;
 }
 
 void PrintTo(PlayerID id, std::ostream* out)
@@ -156,7 +164,13 @@ Texts Node::Await(std::size_t count)
 ServerNode::ServerNode(int allowedPlayers) : Node(kIdOf<Vor_RN_ServerEngine>)
 {
     OnServer("Add Server");
-    EXPECT_EQ(AskServer("Start", {0, allowedPlayers, 10, port}), 1);
+    // On port 0, which the command's "Start" refuses, so that the system picks one as it binds the socket.
+    RakServerInterface* server = static_cast<Vor_RN_ServerEngine&>(networkEngine).GetServer(0);
+    EXPECT_TRUE(server && server->Start(static_cast<unsigned short>(allowedPlayers), 0, 10, 0, nullptr));
+    auto& own = Id();
+    OnServer("Get Internal ServerID", {0, &own});
+    port = own.GetPlayerID().port;
+    EXPECT_NE(port, 0);
 }
 
 ClientNode::ClientNode() : Node(kIdOf<Vor_RN_ClientEngine>) {}

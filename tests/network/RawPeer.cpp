@@ -7,6 +7,8 @@
 #include <RakNetVersion.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -49,11 +51,21 @@ Bytes SecondRequest(const Bytes& firstAnswer, std::uint64_t sender)
     return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), cookie, {0}, RequestFields(sender)});
 }
 
-Bytes Received(SOCKET socket)
+/// The next datagram from `sender`, or nothing. What comes from anybody else is dropped: a port that the system hands
+/// out may have been another program's a moment ago, which somebody still sends to.
+Bytes Received(SOCKET socket, const sockaddr_in& sender)
 {
     unsigned char buffer[1500];
-    const int size = recv(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0);
-    return {buffer, buffer + std::max(size, 0)};
+    for (;;) {
+        sockaddr_in from{};
+        int fromSize = sizeof(from);
+        const int size = recvfrom(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0,
+                                  reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size < 0)
+            return {};
+        if (from.sin_addr.s_addr == sender.sin_addr.s_addr && from.sin_port == sender.sin_port)
+            return {buffer, buffer + size};
+    }
 }
 
 sockaddr_in OwnAddress(SOCKET bound)
@@ -65,34 +77,39 @@ sockaddr_in OwnAddress(SOCKET bound)
 }
 
 // Wine binds a datagram socket that asks for any loopback address but 127.0.0.1 to all addresses, so what it sends
-// comes from 127.0.0.1. The server's RakNet is told which address its port stands for.
-/// Also for threads other than the test's, where no expectation may be checked.
-SOCKET UncheckedSocket(std::uint32_t address, int& bindResult, int port = 0)
+// comes from 127.0.0.1. The server's RakNet is told which address each bound port stands for, 127.0.0.1 too, so that
+// what a closed socket left in that table never applies to a later socket on its port. Nothing is taken out on close:
+// a datagram may still be on its way when its socket goes, and the next socket on the port overwrites the entry.
+/// Also for threads other than the test's, where no expectation may be checked or exception thrown: `error` is 0, or
+/// the error of the socket that could not be bound.
+SOCKET UncheckedSocket(std::uint32_t address, int& error, int port = 0)
 {
     const SOCKET bound = socket(AF_INET, SOCK_DGRAM, 0);
     const sockaddr_in own = OnLoopback(port, address);
-    bindResult = bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own));
+    error = 0;
+    if (bound == INVALID_SOCKET || bind(bound, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0) {
+        error = WSAGetLastError();
+        return bound;
+    }
     u_long nonBlocking = 1;
     ioctlsocket(bound, static_cast<long>(FIONBIO), &nonBlocking);
-    if (address != kLoopback)
-        RakNet::TestControls::StandInForAddress(ntohs(OwnAddress(bound).sin_port), address);
+    RakNet::TestControls::StandInForAddress(ntohs(OwnAddress(bound).sin_port), address);
     return bound;
 }
 
+/// On `port`, or on one that the system picks. Throws if it cannot be bound, so that a test stops at the first socket
+/// that fails, rather than going on with thousands that fail the same way.
 SOCKET BoundSocket(std::uint32_t address, int port = 0)
 {
-    int bindResult = 0;
-    const SOCKET bound = UncheckedSocket(address, bindResult, port);
-    EXPECT_EQ(bindResult, 0);
+    int error = 0;
+    const SOCKET bound = UncheckedSocket(address, error, port);
+    if (error != 0) {
+        if (bound != INVALID_SOCKET)
+            closesocket(bound);
+        throw std::runtime_error("cannot bind a UDP socket to " + std::string(DottedAddress({address, 0}).data()) +
+                                 ", error " + std::to_string(error));
+    }
     return bound;
-}
-
-void CloseSocket(SOCKET bound)
-{
-    const sockaddr_in own = OwnAddress(bound);
-    if (own.sin_addr.s_addr != kLoopback)
-        RakNet::TestControls::StandInForAddress(ntohs(own.sin_port), 0);
-    closesocket(bound);
 }
 
 void SendTo(SOCKET from, const sockaddr_in& to, const Bytes& datagram)
@@ -135,6 +152,19 @@ Bytes Concatenated(std::initializer_list<Bytes> parts)
     return all;
 }
 
+bool IsFreePort(int port)
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in anywhere = OnLoopback(port, htonl(INADDR_ANY));
+    const bool isFree =
+        probe != INVALID_SOCKET && bind(probe, reinterpret_cast<const sockaddr*>(&anywhere), sizeof(anywhere)) == 0;
+    closesocket(probe);
+    WSACleanup();
+    return isFree;
+}
+
 Bytes FirstRequest(std::size_t size)
 {
     Bytes request = Concatenated({{ID_OPEN_CONNECTION_REQUEST_1}, OfflineMark(), {RAKNET_PROTOCOL_VERSION}});
@@ -156,7 +186,7 @@ RawPeer::RawPeer(int serverPort, std::uint32_t host, int port) : server(OnLoopba
 
 RawPeer::~RawPeer()
 {
-    CloseSocket(socket);
+    closesocket(socket);
     WSACleanup();
 }
 
@@ -280,7 +310,7 @@ void RawPeer::Send(const Bytes& message)
 
 Bytes RawPeer::ReceiveDatagram()
 {
-    Bytes datagram = Received(socket);
+    Bytes datagram = Received(socket, server);
     // Without an acknowledgement the server soon stops sending.
     if (datagram.size() > 4 && (datagram[0] & 0xE0) == kDataDatagram)
         SendDatagram({kAcknowledgement, 0, 1, 1, datagram[1], datagram[2], datagram[3]});
@@ -299,14 +329,13 @@ RawPeer::Message RawPeer::Await(const Bytes& prefix)
     return found;
 }
 
-SenderPool::SenderPool(int serverPort, int hosts, int portsPerHost, int firstHost) : server(OnLoopback(serverPort))
+SenderPool::SenderPool(int serverPort, int hosts, std::size_t size, std::size_t kept, int firstHost)
+    : hosts(hosts), firstHost(firstHost), datagramNumbers(size), server(OnLoopback(serverPort))
 {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
-    for (int port = 0; port < portsPerHost; ++port)
-        for (int host = firstHost; host < firstHost + hosts; ++host)
-            sockets.push_back(BoundSocket(htonl(INADDR_LOOPBACK + static_cast<u_long>(host - 1))));
-    datagramNumbers.resize(sockets.size());
+    for (std::size_t sender = 0; sender < std::min(kept, size); ++sender)
+        sockets.push_back(BoundSocket(HostOf(sender)));
     scratch.reserve(kMtu);
 }
 
@@ -315,6 +344,8 @@ bool SenderPool::Knock(std::size_t count, const Bytes& messages)
     // A few at a time, since the server's socket holds only so many first requests.
     constexpr std::size_t kBatch = 64;
     constexpr std::size_t kRoundsBetweenTries = 50;
+    if (count > sockets.size())
+        throw std::logic_error("only the kept senders can shake hands");
     for (std::size_t first = 0; first < count; first += kBatch) {
         const std::size_t end = std::min(first + kBatch, count);
         std::vector<bool> knocked(end - first);
@@ -325,7 +356,7 @@ bool SenderPool::Knock(std::size_t count, const Bytes& messages)
                     continue;
                 if (round % kRoundsBetweenTries == 0)
                     Send(sender, FirstRequest(kShortRequestSize));
-                const Bytes answer = Received(sockets[sender]);
+                const Bytes answer = Received(sockets[sender], server);
                 if (const Bytes request = SecondRequest(answer, sender + 1); !request.empty())
                     Send(sender, request);
                 if (!answer.empty() && answer[0] == ID_OPEN_CONNECTION_REPLY_2)
@@ -344,7 +375,7 @@ bool SenderPool::Knock(std::size_t count, const Bytes& messages)
 SenderPool::~SenderPool()
 {
     for (const SOCKET bound : sockets)
-        CloseSocket(bound);
+        closesocket(bound);
     WSACleanup();
 }
 
@@ -360,8 +391,17 @@ void SenderPool::SendData(std::size_t sender, const Bytes& messages)
 
 void SenderPool::Send(std::size_t sender, const Bytes& datagram)
 {
-    sendto(sockets[sender], reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+    const SOCKET from = sender < sockets.size() ? sockets[sender] : BoundSocket(HostOf(sender));
+    sendto(from, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
            reinterpret_cast<const sockaddr*>(&server), sizeof(server));
+    if (sender >= sockets.size())
+        closesocket(from);
+}
+
+std::uint32_t SenderPool::HostOf(std::size_t sender) const
+{
+    return htonl(INADDR_LOOPBACK + static_cast<u_long>(firstHost - 1) +
+                 static_cast<u_long>(sender % static_cast<std::size_t>(hosts)));
 }
 
 HandshakeHoarder::HandshakeHoarder(int serverPort, std::uint32_t host, int perSecond)
@@ -374,7 +414,7 @@ HandshakeHoarder::HandshakeHoarder(int serverPort, std::uint32_t host, int perSe
 HandshakeHoarder::~HandshakeHoarder()
 {
     for (const SOCKET bound : sockets)
-        CloseSocket(bound);
+        closesocket(bound);
     WSACleanup();
 }
 
@@ -395,7 +435,7 @@ void HandshakeHoarder::Go()
     // Each names a client of its own, as a client on another port would.
     constexpr std::uint64_t kFirstClient = 0xF1'0000;
     for (std::size_t port = 0; port < sockets.size(); ++port)
-        for (Bytes answer; !(answer = Received(sockets[port])).empty();) {
+        for (Bytes answer; !(answer = Received(sockets[port], server)).empty();) {
             if (answer[0] == ID_OPEN_CONNECTION_REPLY_2)
                 ++placesGiven;
             else if (const Bytes request = SecondRequest(answer, kFirstClient + port); !request.empty())
@@ -420,11 +460,16 @@ Pester::~Pester()
 void Pester::Step()
 {
     for (const SOCKET port : asking)
-        if (const Bytes request = SecondRequest(Received(port), ++named); !request.empty())
+        if (const Bytes request = SecondRequest(Received(port, target), ++named); !request.empty())
             SendTo(port, target, request);
     SOCKET& next = asking[step++ % asking.size()];
     closesocket(next);
-    int bindResult = 0;
-    next = UncheckedSocket(kLoopback, bindResult);
+    int error = 0;
+    next = UncheckedSocket(kLoopback, error);
+    if (error != 0) {
+        closesocket(next);
+        next = INVALID_SOCKET;
+        return;
+    }
     SendTo(next, target, FirstRequest(kShortRequestSize));
 }

@@ -59,25 +59,32 @@ private:
     bool hasAskedToConnect = false;
 };
 
-/// Sockets of which each is another sender to the server: ports of the hosts 127.0.0.`firstHost`, the next one and so
-/// on, by turns.
+/// Senders to the server, each another port of the hosts 127.0.0.`firstHost`, the next one and so on, by turns. The
+/// first `kept` keep a socket each, so that they can shake hands and go on. Each of the others sends every datagram
+/// from a socket of its own, on a port that the system picks, and closes it at once: so thousands of senders hold no
+/// more sockets open than a login may have files.
 class SenderPool {
 public:
-    SenderPool(int serverPort, int hosts, int portsPerHost, int firstHost = 1);
+    SenderPool(int serverPort, int hosts, std::size_t size, std::size_t kept, int firstHost = 1);
     SenderPool(const SenderPool&) = delete;
     SenderPool& operator=(const SenderPool&) = delete;
     ~SenderPool();
 
-    std::size_t Size() const { return sockets.size(); }
-    /// Has the first `count` begin a handshake, as RawPeer::Knock does, and send a datagram of `messages`, so that the
-    /// server has grown what it keeps for them. True if the server agreed to all, and acknowledged each datagram.
+    std::size_t Size() const { return datagramNumbers.size(); }
+    /// Has the first `count` of the kept senders begin a handshake, as RawPeer::Knock does, and send a datagram of
+    /// `messages`, so that the server has grown what it keeps for them. True if the server agreed to all, and
+    /// acknowledged each datagram.
     bool Knock(std::size_t count, const Bytes& messages);
     void Send(std::size_t sender, const Bytes& datagram);
     /// Numbers the datagram that holds these encoded messages, for this sender.
     void SendData(std::size_t sender, const Bytes& messages);
 
 private:
-    std::vector<SOCKET> sockets;
+    std::uint32_t HostOf(std::size_t sender) const;
+
+    int hosts;
+    int firstHost;
+    std::vector<SOCKET> sockets; // of the kept senders
     std::vector<unsigned> datagramNumbers;
     Bytes scratch; // for the datagrams of SendData
     sockaddr_in server{};
@@ -125,6 +132,9 @@ private:
     std::size_t step = 0;
     std::uint64_t named = 0; // the clients that the requests name
 };
+
+/// Whether nobody holds the UDP port, on any address.
+bool IsFreePort(int port);
 
 /// The first request of a handshake, padded to `size` bytes: RakNet answers with as many, up to what it takes.
 Bytes FirstRequest(std::size_t size);
