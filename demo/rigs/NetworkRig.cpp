@@ -1,6 +1,7 @@
 #include "demo/rigs/NetworkRig.h"
 
 #include "debugwriter/command/WriterCommand.h"
+#include "demo/Ports.h"
 #include "host/network/ClientEngine.h"
 #include "host/network/ServerEngine.h"
 #include "network/command/ClientCommand.h"
@@ -19,8 +20,6 @@ using Packets = Vor_RN_PacketCommand;
 
 // Links of the handlers.
 constexpr int kFirstCustomTrigger = 4, kConnectionAccepted = 4, kNewConnection = 6;
-
-constexpr int kFirstPort = 47100, kPortsToTry = 200;
 
 } // namespace
 
@@ -44,10 +43,11 @@ Hx4_Channel& NetworkRig::WireServer(Scene& scene, Vor_MatrixChannel& sent)
     Vor_FloatChannel &server = scene.Float(), &started = scene.Float();
     scene.Once<Server>("Add Server", {&server});
     CommandChannel& start = scene.Command<Server>("Start", {&server, /*players*/ 4, /*sleep*/ 0, &port, &started});
-    for (int tried = 0; started.GetFloat() == 0 && tried < kPortsToTry; ++tried) {
-        port.SetFloat(static_cast<float>(kFirstPort + tried));
+    OnAFreePort([&](int picked) {
+        port.SetFloat(static_cast<float>(picked));
         start.CallChannel();
-    }
+        return started.GetFloat() != 0;
+    });
 
     // The first float is the message's number. A broadcast leaves out its destination, which here is nobody.
     Hx4_Channel& packet = scene.Add(kIdOf<Vor_RN_Packet>);

@@ -27,19 +27,6 @@ Bytes BytesIn(const RakNet::BitStream& stream)
     return {stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed()};
 }
 
-bool OnAFreePort(const std::function<bool(int port)>& use)
-{
-    constexpr int kTries = 8;
-    for (int tried = 0; tried < kTries; ++tried) {
-        const int port = RawPeer(0).Id().port;
-        if (use(port))
-            return true;
-        if (IsFreePort(port))
-            return false;
-    }
-    return false;
-}
-
 void PrintTo(PlayerID id, std::ostream* out)
 {
     *out << DottedAddress(id).data() << ':' << id.port;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo/Ports.h"
 #include "demo/Waiting.h"
 #include "network/command/ClientCommand.h"
 #include "network/command/PacketCommand.h"
@@ -24,10 +25,6 @@ inline constexpr std::uint32_t kLoopback = 0x0100007F;
 inline constexpr float kUnwritten = 777.0f;
 
 Bytes BytesIn(const RakNet::BitStream& stream);
-/// For a mode that binds the port it is given: runs `use` with a port that the system gave a socket of ours, which is
-/// closed again just before, and once more with another while the one it got turns out to be taken by somebody else.
-/// True once `use` gives true, false if it failed on a port that nobody held.
-bool OnAFreePort(const std::function<bool(int port)>& use);
 void PrintTo(PlayerID id, std::ostream* out);
 
 class NetworkScene : public Scene {

@@ -152,19 +152,6 @@ Bytes Concatenated(std::initializer_list<Bytes> parts)
     return all;
 }
 
-bool IsFreePort(int port)
-{
-    WSADATA winsock;
-    WSAStartup(MAKEWORD(2, 2), &winsock);
-    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
-    const sockaddr_in anywhere = OnLoopback(port, htonl(INADDR_ANY));
-    const bool isFree =
-        probe != INVALID_SOCKET && bind(probe, reinterpret_cast<const sockaddr*>(&anywhere), sizeof(anywhere)) == 0;
-    closesocket(probe);
-    WSACleanup();
-    return isFree;
-}
-
 Bytes FirstRequest(std::size_t size)
 {
     Bytes request = Concatenated({{ID_OPEN_CONNECTION_REQUEST_1}, OfflineMark(), {RAKNET_PROTOCOL_VERSION}});

@@ -133,9 +133,6 @@ private:
     std::uint64_t named = 0; // the clients that the requests name
 };
 
-/// Whether nobody holds the UDP port, on any address.
-bool IsFreePort(int port);
-
 /// The first request of a handshake, padded to `size` bytes: RakNet answers with as many, up to what it takes.
 Bytes FirstRequest(std::size_t size);
 /// A second request of the handshake as a client without security sends it, before the server asked for a cookie. It

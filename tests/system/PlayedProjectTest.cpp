@@ -4,6 +4,7 @@
 #include "debugwriter/command/WriterCommand.h"
 #include "debugwriter/writer/WriterChannel.h"
 #include "demo/Catalogue.h"
+#include "demo/Ports.h"
 #include "demo/Shapes.h"
 #include "demo/Waiting.h"
 #include "demo/rigs/FireRig.h"
@@ -16,8 +17,6 @@
 #include "tests/heap/GuardedHeap.h"
 #include "tests/support/SceneTest.h"
 
-#include <winsock2.h>
-
 #include <string_view>
 
 namespace {
@@ -25,22 +24,6 @@ namespace {
 constexpr const char* kPlayedFile = "played.project";
 constexpr const char* kEmptyFile = "empty.project";
 constexpr const char* kPortName = "server port"; // the channel that both the server and the client read
-
-/// One that nothing uses at the moment. Tests in other processes may take the saved one while a project is away.
-unsigned short FreePort()
-{
-    WSADATA winsock;
-    WSAStartup(MAKEWORD(2, 2), &winsock);
-    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    int size = sizeof(address);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-    closesocket(probe);
-    WSACleanup();
-    return ntohs(address.sin_port);
-}
 
 /// The rigs of the demo in one project, with a connection, and a channel of every type that they leave out.
 class PlayedProjectTest : public SceneTest<> {
@@ -83,21 +66,30 @@ protected:
         });
     }
 
-    /// Loads the project, opens its device, evaluates every channel once to set it up and five times more to play,
-    /// resets the device, and puts the project away again.
+    /// Plays the project once, its server on a port that the system picked, or on another if somebody took that one
+    /// before the server could.
     void PlayOnce()
+    {
+        ASSERT_TRUE(OnAFreePort([&](int port) { return PlayOn(port); }));
+    }
+
+    /// Loads the project with its server on `port`, opens its device, evaluates every channel once to set it up and
+    /// five times more to play, resets the device, and puts the project away again. False if the server did not start,
+    /// after its first evaluation, which is all that is played then.
+    bool PlayOn(int port)
     {
         Require(GetEngine().LoadProject(kPlayedFile));
         Project& project = GetProject();
         for (Hx4_Channel* channel : project.GetChannels())
             if (std::string_view(channel->GetChannelName()) == kPortName)
-                static_cast<Vor_FloatChannel*>(channel)->SetFloat(FreePort());
+                static_cast<Vor_FloatChannel*>(channel)->SetFloat(static_cast<float>(port));
         WindowDevice& deviceChannel = *FindChannel<WindowDevice>(&project);
         Require(deviceChannel.Open(64, 64));
         IDirect3D9* direct3d = nullptr;
-        ASSERT_HRESULT_SUCCEEDED(deviceChannel.GetDevice()->GetDirect3D(&direct3d)); // a reference of our own
+        EXPECT_HRESULT_SUCCEEDED(deviceChannel.GetDevice()->GetDirect3D(&direct3d)); // a reference of our own
 
-        for (int frame = 0; frame <= 5; ++frame) {
+        bool isServing = true;
+        for (int frame = 0; frame <= 5 && isServing; ++frame) {
             deviceChannel.CallChannel();
             IDirect3DDevice9* device = deviceChannel.GetDevice();
             device->BeginScene();
@@ -107,14 +99,21 @@ protected:
                 if (channel != &deviceChannel)
                     channel->CallChannel();
             device->EndScene();
+            const RakServerInterface* server = FindChannel<Vor_RN_ServerEngine>(&project)->GetServer(0);
+            isServing = server && server->IsServerActive();
         }
-        EXPECT_NE(EPM_Effect::AtEffect(), nullptr);
-        EXPECT_TRUE(AwaitConnection(project));
-        EXPECT_HRESULT_SUCCEEDED(deviceChannel.Reset());
+        if (isServing) {
+            EXPECT_NE(EPM_Effect::AtEffect(), nullptr);
+            EXPECT_TRUE(AwaitConnection(project));
+            EXPECT_HRESULT_SUCCEEDED(deviceChannel.Reset());
+        }
 
         Require(GetEngine().LoadProject(kEmptyFile));
-        EXPECT_EQ(direct3d->Release(), 0u) << "the device and all that it was made with are gone";
+        if (direct3d) {
+            EXPECT_EQ(direct3d->Release(), 0u) << "the device and all that it was made with are gone";
+        }
         TakeMessages();
+        return isServing;
     }
 };
 
