@@ -45,7 +45,8 @@ public:
     void StopOccasionalPing();
     bool GetOccasionalPing() const { return occasionalPing; }
 
-    /// How many connections this peer has ended since it was made because they held more than `bound` allows.
+    /// How many connections this peer has ended since it was made because they held more than `bound` allows; 0 once it
+    /// is wrecked, when nothing of RakNet's may be read.
     unsigned ConnectionsEndedBy(HoldingBound bound);
 
 protected:

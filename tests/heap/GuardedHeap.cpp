@@ -52,10 +52,9 @@ constexpr std::size_t kArenaPages = 16384; // 64 MB
 constexpr std::size_t kMostArenas = 1024;
 constexpr std::size_t kQuarantineSize = 128 << 20; // bytes of address space that freed spans hold before reuse
 
-// Wine, Mesa, RakNet's threads and our DLLs take up to about 6,000 mappings of a test process: the demo, with a device
-// and a connection, has 6,051 in all at most. The heap leaves the rest of the process at least 10,530 of Linux's
-// 65,530. Of its own, these guarded blocks take 40,000, which leaves 15,000 for the slabs, the arenas, larger blocks
-// and the reservations in the quarantine.
+// The heap leaves the rest of a test process, which is Wine, Mesa, RakNet's threads and our DLLs, at least 10,530 of
+// Linux's 65,530 mappings. Of its own, the guarded blocks take 40,000, which leaves 15,000 for the slabs, the arenas,
+// larger blocks and the reservations in the quarantine.
 constexpr std::size_t kMostMappings = 55'000;
 constexpr std::size_t kGuardedBlocks = 20'000;
 constexpr std::size_t kLargestPacked = 4096;

@@ -34,9 +34,9 @@ constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + kBookkeepi
 /// What the process may hold beyond the server's budget: the heap's own records, what RakNet is taking in meanwhile,
 /// and the test's client.
 constexpr std::size_t kMargin = kMostHeldBytes / 4;
-/// An evaluation hands out at most `kMostMessagesPerEvaluation`. That took up to 15 ms on x86, and 140 ms beside twice
-/// as many busy processes as cores while other work ran too. The flood piles up more than 128 times as many while the
-/// project does something else.
+/// An evaluation hands out at most `kMostMessagesPerEvaluation`, however much the flood piled up while the project did
+/// something else: more than 128 times as many. This bound lies far above what that costs on a machine whose cores are
+/// shared twice over, and far below what handing out the whole pile would.
 constexpr auto kLongestEvaluation = 250ms;
 /// Only against a hang: far above what the slowest case takes on a machine whose cores are shared several ways, where
 /// its thousands of frames each come late.
@@ -80,9 +80,9 @@ const Bytes kHoarded{0x20, 0, 8, 0, 0, 0, 1, 0, 0, 0, 200};
 /// What a hoarder sends: as many of those as fit below the bound of one connection, where each counts with its record
 /// and the bookkeeping of both.
 constexpr std::size_t kHoard = kMostWaitingBytes / kHeldByAByte - 1;
-/// What the budget counts of a whole hoard, which is each message with its record. More than half of the budget, so
-/// that the budget holds only one.
-constexpr std::uint64_t kHoardHeld = kHoard * (sizeof(RakNet::InternalPacket) + 1);
+/// What the budget counts of a whole hoard, which is each message with its record and their bookkeeping. More than half
+/// of the budget, so that the budget holds only one.
+constexpr std::uint64_t kHoardHeld = kHoard * kHeldByAByte;
 constexpr int kHoarders = 6;
 /// The budget ends a connection only while the connections hold more than it, the one that holds the most, so that all
 /// whole hoards that it holds together are left, and no fewer.
@@ -337,6 +337,9 @@ class GreedyPeers : public testing::TestWithParam<Case> {
 protected:
     GreedyPeers()
     {
+        // What ends a greedy peer here is a bound of the server, never its silence: it acknowledges nothing, so it
+        // would time out while it waits for a busy server. Set for every connection, those that begin later too.
+        server.OnServer("Set Timeout Time", {0, static_cast<float>(2 * kDeadline / 1ms), &server.Id()});
         honest.Join(server);
         for (int count = 0; count < GetParam().peerCount; ++count) {
             Greedy& next = greedy.emplace_back(server.port, greedy.empty() ? nullptr : &greedy.back(), RakServer());
@@ -344,10 +347,6 @@ protected:
             next.peer.Join();
             EXPECT_EQ(server.Await(1).size(), 1u);
             next.joined = next.BytesTakenIn();
-            // What ends one here is a bound of the server, never its silence: it acknowledges nothing, so it would
-            // time out while it waits for a busy server.
-            server.OnServer("Set Timeout Time",
-                            {0, static_cast<float>(2 * kDeadline / 1ms), &server.Id(next.peer.Id())});
         }
         honest.Await(GetParam().peerCount); // they are told of each other
         server.events.clear();

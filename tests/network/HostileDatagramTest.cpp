@@ -237,14 +237,14 @@ TEST_F(HostileDatagram, AJoinedSenderQueuesItsShareOfDatagramsAndNoMore)
     // stranger's. A busy machine may drop any datagram, so the marker goes out again until one is queued.
     RawPeer marker(server.port, kAnotherHost);
     int extraRounds = 4;
-    Node::RunUntil([&] {
+    ASSERT_TRUE(Node::RunUntil([&] {
         for (int datagram = 0; datagram < 16 && extraRounds > 0; ++datagram)
             stranger.Send({200});
         if (extraRounds-- <= 0)
             marker.Send({200});
         const RakNet::TestControls::QueuePeaks peaks = PeaksOfDatagramQueues();
         return peaks.fromStrangers > 0 || peaks.fromOneJoined > kMostQueuedFromOneSender;
-    });
+    }));
     EXPECT_EQ(PeaksOfDatagramQueues().fromOneJoined, kMostQueuedFromOneSender);
     HoldDatagramQueues(false);
     // Until the server has taken in the stranger's share, what it sends is dropped.
@@ -285,14 +285,14 @@ TEST_P(QueueFromStrangers, HoldsNoMoreThanTheirShares)
     // Once a datagram of the joined peer is queued behind theirs, the receiving thread has dealt with all of them. A
     // busy machine may drop any datagram, so the marker goes out again until one is queued.
     int extraRounds = 4;
-    Node::RunUntil([&] {
+    ASSERT_TRUE(Node::RunUntil([&] {
         if (extraRounds-- > 0)
             sendRound();
         else
             stranger.Send({200});
         const RakNet::TestControls::QueuePeaks peaks = PeaksOfDatagramQueues();
         return peaks.fromOneJoined > 0 || peaks.fromStrangers > GetParam().mostQueued;
-    });
+    }));
     EXPECT_EQ(PeaksOfDatagramQueues().fromStrangers, GetParam().mostQueued);
     HoldDatagramQueues(false);
     EXPECT_TRUE(HearsTheStranger());
@@ -473,17 +473,19 @@ const Hostility kHostilities[] = {
     {"TwentyHandshakesASecondFromNewPortsOfOneHost", kFewPlayers,
      [](Attack& attack) {
          const auto hoarder = std::make_shared<HandshakeHoarder>(attack.server.port, kAnotherHost, 20);
-         Node::RunUntil([&] {
+         // A busy server may answer late, so this waits for its places as well as for the handshakes.
+         ASSERT_TRUE(Node::RunUntil([&] {
              hoarder->Go();
-             return hoarder->Begun() >= 30;
-         });
+             return hoarder->Begun() >= 30 && hoarder->PlacesGiven() >= kMostHandshakesFromOneAddress;
+         }));
          EXPECT_EQ(hoarder->PlacesGiven(), kMostHandshakesFromOneAddress);
          Node::meanwhile = [hoarder] { hoarder->Go(); };
          attack.Speak();
      }},
     // Every port sends, and those that have begun a handshake go on: the server reads what they send, which takes it
     // longer than sending. If it told strangers apart by their ports, they would fill its queue and keep the honest
-    // client's datagrams out.
+    // client's datagrams out; how much of the queue they may take is shown by `QueueFromStrangers`, with the server
+    // held, since a server that keeps up with the flood queues little whatever its shares.
     {"AFloodFrom4096Ports", Attack::kKnockingPorts,
      [](Attack& attack) {
          SenderPool& flood = attack.Senders();
@@ -492,19 +494,12 @@ const Hostility kHostilities[] = {
              messages = Concatenated({messages, {UNRELIABLE, 0, 8, 200}});
          ASSERT_TRUE(flood.Knock(Attack::kKnockingPorts, messages));
          constexpr int kRounds = 160;
-         // RakNet queues each datagram in a block of its own, and keeps the block for another once it has taken
-         // that in: so this counts how many waited at once, and the few blocks that RakNet takes for its places.
-         const std::size_t blocks = heap::CountAllocationsOfAllThreads([&] {
-             for (int round = 0; round < kRounds; ++round) {
-                 if (round == kRounds / 2)
-                     attack.Speak();
-                 for (std::size_t sender = 0; sender < (round == 0 ? flood.Size() : Attack::kKnockingPorts); ++sender)
-                     flood.SendData(sender, messages);
-             }
-         });
-         // The hosts' shares and RakNet's own blocks are far less than the strangers' half of the queue, which
-         // 32 ports with a share each would pass.
-         EXPECT_LT(blocks, kMostQueuedFromStrangers);
+         for (int round = 0; round < kRounds; ++round) {
+             if (round == kRounds / 2)
+                 attack.Speak();
+             for (std::size_t sender = 0; sender < (round == 0 ? flood.Size() : Attack::kKnockingPorts); ++sender)
+                 flood.SendData(sender, messages);
+         }
      }},
 };
 

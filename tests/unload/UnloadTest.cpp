@@ -2,6 +2,7 @@
 // destructors run, and RakNet's after a real connection. A host runs them when it exits, but a test program ends with
 // TerminateProcess, which skips them. This program imports none of these DLLs, so freeing one unloads it.
 
+#include "demo/Ports.h"
 #include "demo/Scene.h"
 #include "demo/Waiting.h"
 #include "tests/support/Frame.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace testing;
@@ -153,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(EachPlugin, Unloading, ValuesIn(kPlugins), [](const Tes
     return test.param.substr(0, test.param.find('.'));
 });
 
+// The plug-ins are built beside the program, and those of the tests elsewhere, so one that the list left out is here.
+TEST(UnloadingEachPlugin, TriesEveryPluginThatIsBuilt)
+{
+    char program[MAX_PATH];
+    ASSERT_NE(GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
+    const std::string folder(program, std::string_view(program).rfind('\\') + 1);
+    std::vector<std::string> built;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "Vor_*.dll").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << folder;
+    do
+        built.emplace_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    EXPECT_THAT(built, UnorderedElementsAreArray(kPlugins));
+}
+
 /// A channel of the type with that name, which a loaded plug-in offers. The program knows the types of our DLLs only by
 /// name, as a host does, so that it imports none of them.
 ChannelId TypeNamed(Scene& scene, const char* name)
@@ -168,7 +187,6 @@ void ExchangeAMatrix(Scene& scene)
 {
     const auto type = [&](const char* name) { return TypeNamed(scene, name); };
     constexpr int kNewConnection = 6, kConnectionAccepted = 4, kFirstCustomTrigger = 4; // links of the handlers
-    constexpr int kFirstPort = 47400, kPortsToTry = 200;
 
     Hx4_Channel& serverEngine = scene.Add(type("RN_ServerEngine"));
     Hx4_Channel& serverEvents = scene.Add(type("RN_PacketHandlerGeneric"));
@@ -179,11 +197,11 @@ void ExchangeAMatrix(Scene& scene)
     scene.Command(type("RN_ServerCommand"), "Add Server", {&server}).CallChannel();
     CommandChannel& start =
         scene.Command(type("RN_ServerCommand"), "Start", {&server, /*players*/ 4, /*sleep*/ 0, &port, &started});
-    for (int tried = 0; started.GetFloat() == 0 && tried < kPortsToTry; ++tried) {
-        port.SetFloat(static_cast<float>(kFirstPort + tried));
+    ASSERT_TRUE(OnAFreePort([&](int picked) {
+        port.SetFloat(static_cast<float>(picked));
         start.CallChannel();
-    }
-    ASSERT_EQ(started.GetFloat(), 1);
+        return started.GetFloat() == 1;
+    }));
 
     Hx4_Channel& clientEngine = scene.Add(type("RN_ClientEngine"));
     Hx4_Channel& clientEvents = scene.Add(type("RN_PacketHandlerGeneric"));
