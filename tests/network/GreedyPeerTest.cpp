@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <ostream>
@@ -191,8 +192,8 @@ struct Greedy {
 /// When the server's project does something else, as while it loads a scene, so that a backlog builds up.
 enum class Pause {
     kNever,
-    /// Until RakNet has taken in more of each peer's messages than it keeps for the project from one connection, or
-    /// has stopped taking them in; for peers that join again, once more whenever all have joined again.
+    /// Until RakNet has stopped taking in each peer's messages, as it does once it has ended the peer; for peers that
+    /// join again, once more whenever all have joined again.
     kUntilEachIsEnded,
     /// Until half as many wait from each, or RakNet has stopped taking them in; again whenever the project has taken
     /// all but an eighth of that.
@@ -306,14 +307,17 @@ bool Flood(Greedy& greedy)
     return true;
 }
 
-// Messages of a kilobyte, as many as twice the bytes that the project keeps for one connection.
+// Messages of a kilobyte, as many as twice the bytes that the project keeps for one connection, and at least until more
+// than those bytes, each with its record, wait for it in the server's RakNet: a busy machine drops some of them.
 bool FloodWithLongMessages(Greedy& greedy)
 {
-    constexpr std::size_t kFlood = 2 * kMostBytesForProject / 1000;
+    constexpr std::size_t kMessage = 1000, kFlood = 2 * kMostBytesForProject / kMessage;
+    constexpr std::size_t kHeld = sizeof(RakNet::Packet) + kBookkeepingBytes + kMessage;
     static_assert(kFlood < kMostMessagesForProject, "the bytes are what ends them");
-    if (greedy.sent >= kFlood)
+    const std::uint64_t waiting = greedy.takenIn > greedy.heard ? greedy.takenIn - greedy.heard : 0;
+    if (greedy.isLost || (greedy.sent >= kFlood && waiting * kHeld > kMostBytesForProject))
         return false;
-    static const Bytes datagram = Long(0, 1000);
+    static const Bytes datagram = Long(0, kMessage);
     greedy.peer.SendData(datagram);
     ++greedy.sent;
     return true;
@@ -410,8 +414,11 @@ protected:
         const Pause pause = GetParam().pause;
         if (pause == Pause::kNever || frame < start + 500ms)
             return false;
+        // RakNet ends a connection that is past a share only in its next round, and its count of what it took in
+        // stays as it was until the project hears of the end: so a pause that is to show the end lasts until nothing
+        // more comes in. Ending it as the share is passed would let the project take what passed it first.
         const std::size_t enough =
-            pause == Pause::kUntilEachIsEnded ? kMostMessagesForProject : kMostMessagesForProject / 2;
+            pause == Pause::kUntilEachIsEnded ? std::numeric_limits<std::size_t>::max() : kMostMessagesForProject / 2;
         bool isLoaded = true;
         bool isDrained = true;
         for (Greedy& peer : greedy) {
@@ -427,7 +434,7 @@ protected:
             const std::uint64_t waiting = takenIn > peer.heard ? takenIn - peer.heard : 0;
             // A busy machine may starve RakNet's threads, and this one, for seconds, after which frames come late and
             // in a rush: only ten seconds of nothing by the clock is the end of a flood.
-            isLoaded &= !statistics || Clock::now() - peer.grewAt >= kFloodsEnd || waiting > enough;
+            isLoaded &= !statistics || waiting > enough || Clock::now() - peer.grewAt >= kFloodsEnd;
             isDrained &= pause == Pause::kUntilEachIsEnded ? !peer.isLost : peer.isLost || waiting < enough / 4;
         }
         if (isPausing && isLoaded) {
