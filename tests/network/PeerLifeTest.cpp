@@ -12,10 +12,12 @@
 #include <RakNetSocket2.h>
 #include <RakPeer.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -28,14 +30,21 @@ using RakNet::TestControls::PeaksOfDatagramQueues;
 class BarePeer : public RakNet::RakPeer {
 public:
     /// On a port that the system picks, or on `port`.
-    bool Start(unsigned short port = 0)
+    bool Start(unsigned short port = 0, unsigned short connections = 2)
     {
         RakNet::SocketDescriptor socket(port, "127.0.0.1");
-        SetMaximumIncomingConnections(2);
-        return Startup(2, &socket, 1) == RakNet::RAKNET_STARTED;
+        SetMaximumIncomingConnections(connections);
+        return Startup(connections, &socket, 1) == RakNet::RAKNET_STARTED;
     }
     int Port() { return GetMyBoundAddress().GetPort(); }
     bool IsUpdating() const { return isMainLoopThreadActive; }
+    /// Returns once the updating thread has carried out the commands given before: it takes them in turn, and answers
+    /// this one.
+    void AwaitCommands()
+    {
+        DataStructures::List<RakNet::RakNetSocket2*> sockets;
+        GetSockets(sockets);
+    }
     /// Takes in what it has delivered, until a packet that starts with `id`.
     bool AwaitPacket(unsigned char id)
     {
@@ -64,6 +73,7 @@ protected:
         hooks.refuseSecureRandom = false;
         hooks.holdReceivingThreads = false;
         hooks.holdHandlingThreads = false;
+        hooks.collideQueueShares = false;
         HoldDatagramQueues(false);
     }
 
@@ -337,9 +347,7 @@ TEST_F(PeerLife, AConnectedSystemThatMovesIsKnownAtItsNewAddressOnly)
     ASSERT_TRUE(server->AwaitPacket(ID_NEW_INCOMING_CONNECTION));
     const RakNet::RakNetGUID guid(joined.Id().port); // which a raw peer names itself by
     server->ChangeSystemAddress(guid, RakNet::SystemAddress("127.0.0.1", moved.Id().port));
-    // The updating thread takes its commands in turn, and answers this one once it has moved the system.
-    DataStructures::List<RakNet::RakNetSocket2*> sockets;
-    server->GetSockets(sockets);
+    server->AwaitCommands();
     ASSERT_EQ(server->GetSystemAddressFromGuid(guid).GetPort(), moved.Id().port);
 
     HoldDatagramQueues(true);
@@ -356,6 +364,46 @@ TEST_F(PeerLife, AConnectedSystemThatMovesIsKnownAtItsNewAddressOnly)
     ASSERT_TRUE(queued(2, 1));
     EXPECT_EQ(PeaksOfDatagramQueues().fromOneJoined, 1u) << "the old address is nobody's";
     EXPECT_EQ(PeaksOfDatagramQueues().fromStrangers, 1u);
+}
+
+// Systems whose searches start at one of two neighbouring places fill one run of the table, by turns. As some leave,
+// each of the others that follow moves back into the gap, or stays where a search for it does not pass the gap.
+TEST_F(PeerLife, ConnectedSystemsWhosePlacesCollideAreFoundAfterOthersLeave)
+{
+    hooks.collideQueueShares = true;
+    const auto server = std::make_unique<BarePeer>();
+    ASSERT_TRUE(server->Start(0, 6));
+    std::array<std::vector<std::unique_ptr<RawPeer>>, 2> byParity;
+    while (byParity[0].size() < 3 || byParity[1].size() < 3) {
+        auto peer = std::make_unique<RawPeer>(server->Port());
+        byParity[peer->Id().port & 1].push_back(std::move(peer));
+    }
+    std::vector<std::unique_ptr<RawPeer>> joined; // of an even port, of an odd one, and so on
+    for (std::size_t turn = 0; turn < 3; ++turn)
+        for (auto& ofParity : byParity)
+            joined.push_back(std::move(ofParity[turn]));
+    for (const auto& peer : joined) {
+        ASSERT_TRUE(peer->Knock());
+        peer->Join();
+        ASSERT_TRUE(server->AwaitPacket(ID_NEW_INCOMING_CONNECTION));
+    }
+    // The first of the run, and one in its middle
+    const std::set<std::size_t> leaving{0, 3};
+    for (const std::size_t peer : leaving)
+        server->CloseConnection(RakNet::RakNetGUID(joined[peer]->Id().port), false);
+    server->AwaitCommands();
+
+    for (std::size_t peer = 0; peer < joined.size(); ++peer) {
+        HoldDatagramQueues(true);
+        joined[peer]->Send({ID_USER_PACKET_ENUM});
+        ASSERT_TRUE(WaitUntil([] {
+            const RakNet::TestControls::QueuePeaks peaks = PeaksOfDatagramQueues();
+            return peaks.fromOneJoined + peaks.fromStrangers > 0;
+        }));
+        // The datagrams of earlier senders may still wait, so that only this system's own count tells
+        EXPECT_EQ(PeaksOfDatagramQueues().fromOneJoined, leaving.contains(peer) ? 0u : 1u) << peer;
+        HoldDatagramQueues(false);
+    }
 }
 
 // The secret of the cookies is drawn anew at each start, so that what a sender got from one run of a peer is of no use
