@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 using RakNet::TestControls::HoldDatagramQueues;
 using RakNet::TestControls::PeaksOfDatagramQueues;
 
-/// A peer of RakNet itself, on loopback, which tells when its updating thread has ended.
+/// A peer of RakNet itself, on loopback, which tells what its updating thread has done.
 class BarePeer : public RakNet::RakPeer {
 public:
     /// On a port that the system picks, or on `port`.
