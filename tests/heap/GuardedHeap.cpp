@@ -491,6 +491,7 @@ Slabs slabs;
 
 std::atomic<std::size_t> allocationCount = 0;
 std::atomic<std::size_t> liveBlockCount = 0;
+std::atomic<std::size_t> liveBytes = 0; // as asked for
 std::atomic<std::size_t> liveGuardedCount = 0;
 std::atomic<std::size_t> largestRequest = 0;
 
@@ -618,8 +619,10 @@ void* Allocate(std::size_t size)
         block = AllocatePacked(size);
     if (!block)
         block = AllocateGuarded(size);
-    if (block)
+    if (block) {
         ++liveBlockCount;
+        liveBytes += size;
+    }
     return block;
 }
 
@@ -645,6 +648,7 @@ void Free(void* block)
         Fail("a write before the start of a block", block, copy);
     }
     --liveBlockCount;
+    liveBytes -= BlockSize(copy);
 }
 
 std::size_t AllocationCount()
@@ -660,6 +664,11 @@ std::size_t AllocationCountOfAllThreads()
 std::size_t LiveBlockCount()
 {
     return liveBlockCount;
+}
+
+std::size_t LiveBytes()
+{
+    return liveBytes;
 }
 
 std::size_t TakeLargestRequest()

@@ -473,3 +473,44 @@ void Pester::Step()
     }
     SendTo(next, target, FirstRequest(kShortRequestSize));
 }
+
+SilentHost::SilentHost()
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    socket = BoundSocket(kLoopback);
+}
+
+SilentHost::~SilentHost()
+{
+    closesocket(socket);
+    WSACleanup();
+}
+
+int SilentHost::Port() const
+{
+    return ntohs(OwnAddress(socket).sin_port);
+}
+
+bool SilentHost::Answer()
+{
+    const Bytes guid = BigEndian(0x5E'0000u + static_cast<unsigned>(Port()), 8);
+    unsigned char buffer[1500];
+    for (;;) {
+        sockaddr_in from{};
+        int fromSize = sizeof(from);
+        const int size = recvfrom(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0,
+                                  reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size <= 0)
+            return isAsked;
+        if (buffer[0] == ID_OPEN_CONNECTION_REQUEST_1)
+            SendTo(socket, from,
+                   Concatenated({{ID_OPEN_CONNECTION_REPLY_1}, OfflineMark(), guid, {0}, BigEndian(kMtu, 2)}));
+        else if (buffer[0] == ID_OPEN_CONNECTION_REQUEST_2)
+            SendTo(socket, from,
+                   Concatenated(
+                       {{ID_OPEN_CONNECTION_REPLY_2}, OfflineMark(), guid, kSomeAddress, BigEndian(kMtu, 2), {0}}));
+        else if ((buffer[0] & 0xE0) == kDataDatagram)
+            isAsked = true;
+    }
+}

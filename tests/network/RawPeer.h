@@ -133,6 +133,24 @@ private:
     std::uint64_t named = 0; // the clients that the requests name
 };
 
+/// A host on a port of loopback that answers the first steps of the handshakes that peers begin with it, as a server
+/// with room does, but never answers the request to connect that follows: their attempts stay under way.
+class SilentHost {
+public:
+    SilentHost();
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+    ~SilentHost();
+
+    int Port() const;
+    /// Answers what has come. True once a peer has asked to connect, which it does once it has a place for this host.
+    bool Answer();
+
+private:
+    SOCKET socket;
+    bool isAsked = false;
+};
+
 /// Whether nobody holds the UDP port, on any address.
 bool IsFreePort(int port);
 
