@@ -7,7 +7,7 @@
 #include <RakPeerInterface.h>
 
 #include <memory>
-#include <tuple>
+#include <string>
 
 namespace {
 
@@ -182,6 +182,27 @@ TEST(Slot, OwnAttemptsToConnectToAnAddressDoNotCountAsItsHandshakes)
         EXPECT_EQ(
             peer->GetConnectionState(RakNet::SystemAddress("127.0.0.1", static_cast<unsigned short>(host.Port()))),
             RakNet::IS_CONNECTING);
+}
+
+// The tests' sockets on loopback addresses other than 127.0.0.1 name the address that their port stands for, and a
+// closed one leaves its entry behind. Once RakNet binds that port, a peer there is taken for who it is, and not for the
+// closed socket's host.
+TEST(Slot, APortThatRakNetBindsStandsInForNobody)
+{
+    const Peer server = Started(2);
+    int port = 0;
+    {
+        const RawPeer before(AddressOf(*server).GetPort(), kAnotherHost);
+        port = before.Id().port;
+    }
+    const Peer client(RakNet::RakPeerInterface::GetInstance(), RakNet::RakPeerInterface::DestroyInstance);
+    RakNet::SocketDescriptor socket(static_cast<unsigned short>(port), "127.0.0.1");
+    // Another program may hold the port for a moment.
+    ASSERT_TRUE(WaitUntil([&] { return client->Startup(1, &socket, 1) == RakNet::RAKNET_STARTED; }));
+    ASSERT_NO_FATAL_FAILURE(Connect(*client, *server, 1));
+    const std::vector<Heard> heard = TakeAll(*server);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(std::string(heard.front().from.ToString(true, ':')), std::string(AddressOf(*client).ToString(true, ':')));
 }
 
 } // namespace
