@@ -92,9 +92,9 @@ std::vector<Heard> From(const std::vector<Heard>& all, RakNet::SystemAddress sen
 }
 
 // A connection ends while its last messages and the news of its end wait for the user in its place. A newcomer from
-// elsewhere gets another place, and so does the ended one's next connection from the same port, which the user hears
-// of only after all that its last connection left: if the newcomer had taken the place that held those, the second
-// connection would have had a place of its own, whose news came by turns with the leftovers of the first.
+// elsewhere gets another place, and the ended one's next connection from the same port gets that one again, so that the
+// user hears of it only after all that its last connection left. Had the newcomer taken the place that held those, the
+// next connection would have had a place of its own, whose news came by turns with the leftovers of the last.
 TEST(Slot, WhatAnEndedConnectionLeftComesFirstAndANewcomerGetsACleanPlace)
 {
     const Peer server = Started(3), leaver = Started(1), newcomer = Started(1);
@@ -111,20 +111,21 @@ TEST(Slot, WhatAnEndedConnectionLeftComesFirstAndANewcomerGetsACleanPlace)
     const std::vector<Heard> ofLeaver = From(heard, leaverAt), ofNewcomer = From(heard, AddressOf(*newcomer));
     ASSERT_EQ(ofLeaver.size(), 6u);
     ASSERT_EQ(ofNewcomer.size(), 1u);
-    const unsigned first = ofLeaver.front().place, second = ofLeaver.back().place;
+    const unsigned first = ofLeaver.front().place;
     EXPECT_EQ(ofLeaver, (std::vector<Heard>{{leaverAt, first, ID_NEW_INCOMING_CONNECTION, 0},
                                             {leaverAt, first, ID_USER_PACKET_ENUM, 0},
                                             {leaverAt, first, ID_USER_PACKET_ENUM, 1},
                                             {leaverAt, first, ID_USER_PACKET_ENUM, 2},
                                             {leaverAt, first, ID_DISCONNECTION_NOTIFICATION, 0},
-                                            {leaverAt, second, ID_NEW_INCOMING_CONNECTION, 0}}));
+                                            {leaverAt, first, ID_NEW_INCOMING_CONNECTION, 0}}));
     EXPECT_EQ(ofNewcomer.front().id, ID_NEW_INCOMING_CONNECTION);
     EXPECT_NE(ofNewcomer.front().place, first);
 }
 
 // The array of a place's queue for the user, which a flood grew to as many entries as waited at once, is given back
 // as the user takes the last of them: else each place that was ever flooded would keep one for the peer's life. The
-// connection has ended and nothing else goes on meanwhile; the messages themselves are not memory of the counted heap.
+// connection has ended and nothing else goes on meanwhile; the messages themselves come from RakNet's own allocator,
+// which the counted heap does not see.
 TEST(Slot, AQueueThatAFloodGrewGivesItsArrayBackOnceTaken)
 {
     constexpr unsigned kFlood = 100'000;
