@@ -61,9 +61,6 @@ Bytes SequencedFragment(int order, std::uint32_t index)
     return Concatenated({{0x30}, SequencedHeader(order), BigEndian(2, 4), BigEndian(0, 2), BigEndian(index, 4), {200}});
 }
 
-/// The second host on loopback.
-const std::uint32_t kAnotherHost = htonl(INADDR_LOOPBACK + 1);
-
 class HostileDatagram : public testing::Test {
 protected:
     HostileDatagram() { EXPECT_TRUE(stranger.Knock()); }
