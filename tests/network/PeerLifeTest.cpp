@@ -152,6 +152,8 @@ TEST_F(PeerLife, StoppingWaitsOnlySoLongForAReceivingThreadThatDoesNotRun)
     auto server = RakServerInterface::Create();
     const int port = StartedOnAnyPort(*server);
     ASSERT_NE(port, 0);
+    // A thread that first ran once the stop had begun would end at once.
+    ASSERT_TRUE(WaitUntil([&] { return hooks.receivingThreadsHeld > 0; }));
     const Clock::time_point start = Clock::now();
     EXPECT_TRUE(StopsBy([&] { server->Disconnect(0, 0); }, [&] { hooks.holdReceivingThreads = false; }));
     const Clock::duration stopping = Clock::now() - start;

@@ -6,6 +6,7 @@
 #include <MessageIdentifiers.h>
 #include <RakPeerInterface.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -128,10 +129,13 @@ TEST(Slot, WhatAnEndedConnectionLeftComesFirstAndANewcomerGetsACleanPlace)
 // which the counted heap does not see.
 TEST(Slot, AQueueThatAFloodGrewGivesItsArrayBackOnceTaken)
 {
-    constexpr unsigned kFlood = 100'000;
+    // Far more than a place's queue keeps, and far less than the connection's share of messages: a batch goes out only
+    // once the last has been taken in, or lost, so that RakNet is never far behind, even on a busy machine.
+    constexpr unsigned kFlood = 20'000;
     constexpr unsigned kPerDatagram = 350;
-    constexpr int kBatch = 32; // datagrams, which stay below the connection's share of messages however many are lost
-    static_assert(kFlood + kBatch * kPerDatagram < kMostMessagesForProject);
+    constexpr int kBatch = 4; // datagrams
+    constexpr auto kLostAfter = std::chrono::milliseconds(100);
+    static_assert(kFlood > 8 * kMostIdleQueueEntries && 4 * kFlood < kMostMessagesForProject);
     Bytes datagram;
     for (unsigned message = 0; message < kPerDatagram; ++message)
         datagram = Concatenated({datagram, {UNRELIABLE, 0, 8, 200}});
@@ -141,9 +145,16 @@ TEST(Slot, AQueueThatAFloodGrewGivesItsArrayBackOnceTaken)
         RawPeer flooder(AddressOf(*server).GetPort());
         ASSERT_TRUE(flooder.Knock());
         flooder.Join();
+        unsigned takenIn = 0;
+        auto sentAt = std::chrono::steady_clock::now() - kLostAfter;
         ASSERT_TRUE(WaitUntil([&] {
-            if (server->GetReceiveBufferSize() >= 1 + kFlood)
+            const unsigned waiting = server->GetReceiveBufferSize();
+            if (waiting >= 1 + kFlood)
                 return true;
+            if (waiting == takenIn && std::chrono::steady_clock::now() - sentAt < kLostAfter)
+                return false;
+            takenIn = waiting;
+            sentAt = std::chrono::steady_clock::now();
             for (int sent = 0; sent < kBatch; ++sent)
                 flooder.SendData(datagram);
             return false;
@@ -162,12 +173,14 @@ TEST(Slot, AQueueThatAFloodGrewGivesItsArrayBackOnceTaken)
 // its own attempts are no handshakes that others began with it.
 TEST(Slot, OwnAttemptsToConnectToAnAddressDoNotCountAsItsHandshakes)
 {
-    const Peer peer = Started(8);
+    // Room for our own attempts and for all who ask, so that only the count by address refuses one.
+    const Peer peer = Started(static_cast<unsigned short>(2 + kMostHandshakesFromOneAddress + 2));
     const RakNet::SystemAddress peerAt = AddressOf(*peer);
     SilentHost hosts[2];
     for (SilentHost& host : hosts)
         ASSERT_EQ(peer->Connect("127.0.0.1", static_cast<unsigned short>(host.Port()), nullptr, 0),
                   RakNet::CONNECTION_ATTEMPT_STARTED);
+    // Both hosts answer at every poll, whichever was asked first: `&`, not `&&`.
     ASSERT_TRUE(WaitUntil([&] { return hosts[0].Answer() & hosts[1].Answer(); }));
 
     std::vector<std::unique_ptr<RawPeer>> askers;
