@@ -1,6 +1,7 @@
 # The mends of RakNet 4.081 are the diff files in cmake/raknet/, applied in the order of their names, each with its
 # reason at its top. Their limits are set in host/network/NetworkLimits.h, which the mended sources include.
-# tests/network/HostileDatagramTest.cpp sends what each of them guards against.
+# tests/network/HostileDatagramTest.cpp sends what each of them guards against, and tests/network/PeerLifeTest.cpp
+# starts, stops and gives up peers as they make it safe to.
 
 set(raknet_patches_dir ${CMAKE_CURRENT_LIST_DIR}/raknet)
 

@@ -490,6 +490,7 @@ Slabs slabs;
 
 std::atomic<std::size_t> allocationCount = 0;
 std::atomic<std::size_t> liveBlockCount = 0;
+std::atomic<std::size_t> liveBytes = 0; // as asked for
 std::atomic<std::size_t> liveGuardedCount = 0;
 std::atomic<std::size_t> largestRequest = 0;
 
@@ -617,8 +618,10 @@ void* Allocate(std::size_t size)
         block = AllocatePacked(size);
     if (!block)
         block = AllocateGuarded(size);
-    if (block)
+    if (block) {
         ++liveBlockCount;
+        liveBytes += size;
+    }
     return block;
 }
 
@@ -644,6 +647,7 @@ void Free(void* block)
         Fail("a write before the start of a block", block, copy);
     }
     --liveBlockCount;
+    liveBytes -= BlockSize(copy);
 }
 
 std::size_t AllocationCount()
@@ -659,6 +663,11 @@ std::size_t AllocationCountOfAllThreads()
 std::size_t LiveBlockCount()
 {
     return liveBlockCount;
+}
+
+std::size_t LiveBytes()
+{
+    return liveBytes;
 }
 
 std::size_t TakeLargestRequest()

@@ -29,6 +29,8 @@ GUARDED_HEAP_API std::size_t AllocationCountOfAllThreads();
 
 /// How many blocks are allocated and not yet freed, in all modules together.
 GUARDED_HEAP_API std::size_t LiveBlockCount();
+/// The bytes that those blocks were asked for with.
+GUARDED_HEAP_API std::size_t LiveBytes();
 
 /// The size of the largest block that any thread asked for since the last call, granted or not.
 GUARDED_HEAP_API std::size_t TakeLargestRequest();

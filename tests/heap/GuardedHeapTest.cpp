@@ -53,9 +53,13 @@ bool AllocateNumbered(std::vector<std::uint32_t*>& blocks)
 TEST(GuardedHeap, HoldsTwoHundredThousandLiveSmallBlocks)
 {
     std::vector<std::uint32_t*> blocks(200'000);
-    const std::size_t before = heap::LiveBlockCount();
+    const std::size_t before = heap::LiveBlockCount(), bytesBefore = heap::LiveBytes();
     ASSERT_TRUE(AllocateNumbered(blocks));
     EXPECT_EQ(heap::LiveBlockCount(), before + blocks.size());
+    std::size_t bytes = 0;
+    for (std::size_t number = 0; number < blocks.size(); ++number)
+        bytes += (1 + number % 64) * sizeof(std::uint32_t);
+    EXPECT_EQ(heap::LiveBytes(), bytesBefore + bytes);
     std::size_t overwritten = 0;
     for (std::size_t number = 0; number < blocks.size(); ++number)
         overwritten += !std::all_of(blocks[number], blocks[number] + 1 + number % 64,
@@ -64,6 +68,7 @@ TEST(GuardedHeap, HoldsTwoHundredThousandLiveSmallBlocks)
     for (std::uint32_t* block : blocks)
         heap::Free(block);
     EXPECT_EQ(heap::LiveBlockCount(), before);
+    EXPECT_EQ(heap::LiveBytes(), bytesBefore);
 }
 
 // Linux refuses a process its 65,531st mapping, and then whatever maps memory next fails: a thread's stack, a file, a

@@ -160,7 +160,8 @@ TEST_F(NetworkCommands, StartChecksItsInputsAndLeavesAnActiveServerAlone)
     OnServer("Add Server");
     EXPECT_EQ(AskServer("Start", {1, 8, 0, port}), 0) << "the port is taken";
     OnServer("Disconnect", {0, 0});
-    EXPECT_TRUE(IsFreePort(port)) << "the stopped server keeps its port";
+    // A receiving thread that the stop gave up on frees the socket as it ends.
+    EXPECT_TRUE(WaitUntil([&] { return IsFreePort(port); })) << "the stopped server keeps its port";
     // On the port that is free again, where a wrong start would succeed.
     for (const LinkValues& bad : std::vector<LinkValues>{{1, 0.5f, 10, port},
                                                          {1, 8, -1, port},

@@ -21,6 +21,8 @@ using Texts = std::vector<std::string>;
 
 inline constexpr const char* kTraceFile = "RNCSE_PACKET_pcDebugLogFile.txt";
 inline constexpr std::uint32_t kLoopback = 0x0100007F;
+/// The second host on loopback.
+inline constexpr std::uint32_t kAnotherHost = 0x0200007F;
 /// What an output link holds until something is written to it.
 inline constexpr float kUnwritten = 777.0f;
 

@@ -51,20 +51,27 @@ Bytes SecondRequest(const Bytes& firstAnswer, std::uint64_t sender)
     return Concatenated({{ID_OPEN_CONNECTION_REQUEST_2}, OfflineMark(), cookie, {0}, RequestFields(sender)});
 }
 
+/// The next datagram from anybody, and who sent it; or nothing.
+Bytes ReceivedFromAnybody(SOCKET socket, sockaddr_in& from)
+{
+    unsigned char buffer[1500];
+    int fromSize = sizeof(from);
+    const int size = recvfrom(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0,
+                              reinterpret_cast<sockaddr*>(&from), &fromSize);
+    if (size < 0)
+        return {};
+    return {buffer, buffer + size};
+}
+
 /// The next datagram from `sender`, or nothing. What comes from anybody else is dropped: a port that the system hands
 /// out may have been another program's a moment ago, which somebody still sends to.
 Bytes Received(SOCKET socket, const sockaddr_in& sender)
 {
-    unsigned char buffer[1500];
     for (;;) {
         sockaddr_in from{};
-        int fromSize = sizeof(from);
-        const int size = recvfrom(socket, reinterpret_cast<char*>(buffer), sizeof(buffer), 0,
-                                  reinterpret_cast<sockaddr*>(&from), &fromSize);
-        if (size < 0)
-            return {};
-        if (from.sin_addr.s_addr == sender.sin_addr.s_addr && from.sin_port == sender.sin_port)
-            return {buffer, buffer + size};
+        Bytes datagram = ReceivedFromAnybody(socket, from);
+        if (datagram.empty() || (from.sin_addr.s_addr == sender.sin_addr.s_addr && from.sin_port == sender.sin_port))
+            return datagram;
     }
 }
 
@@ -459,4 +466,42 @@ void Pester::Step()
         return;
     }
     SendTo(next, target, FirstRequest(kShortRequestSize));
+}
+
+SilentHost::SilentHost()
+{
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    socket = BoundSocket(kLoopback);
+}
+
+SilentHost::~SilentHost()
+{
+    closesocket(socket);
+    WSACleanup();
+}
+
+int SilentHost::Port() const
+{
+    return ntohs(OwnAddress(socket).sin_port);
+}
+
+bool SilentHost::Answer()
+{
+    const Bytes guid = BigEndian(0x5E'0000u + static_cast<unsigned>(Port()), 8);
+    for (;;) {
+        sockaddr_in from{};
+        const Bytes datagram = ReceivedFromAnybody(socket, from);
+        if (datagram.empty())
+            return isAsked;
+        if (datagram[0] == ID_OPEN_CONNECTION_REQUEST_1)
+            SendTo(socket, from,
+                   Concatenated({{ID_OPEN_CONNECTION_REPLY_1}, OfflineMark(), guid, {0}, BigEndian(kMtu, 2)}));
+        else if (datagram[0] == ID_OPEN_CONNECTION_REQUEST_2)
+            SendTo(socket, from,
+                   Concatenated(
+                       {{ID_OPEN_CONNECTION_REPLY_2}, OfflineMark(), guid, kSomeAddress, BigEndian(kMtu, 2), {0}}));
+        else if ((datagram[0] & 0xE0) == kDataDatagram)
+            isAsked = true;
+    }
 }

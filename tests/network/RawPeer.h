@@ -133,6 +133,24 @@ private:
     std::uint64_t named = 0; // the clients that the requests name
 };
 
+/// A host on a port of loopback that answers the first steps of the handshakes that peers begin with it, as a server
+/// with room does, but never answers the request to connect that follows: their attempts stay under way.
+class SilentHost {
+public:
+    SilentHost();
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+    ~SilentHost();
+
+    int Port() const;
+    /// Answers what has come. True once a peer has asked to connect, which it does once it has a place for this host.
+    bool Answer();
+
+private:
+    SOCKET socket;
+    bool isAsked = false;
+};
+
 /// The first request of a handshake, padded to `size` bytes: RakNet answers with as many, up to what it takes.
 Bytes FirstRequest(std::size_t size);
 /// A second request of the handshake as a client without security sends it, before the server asked for a cookie. It
