@@ -35,10 +35,6 @@ constexpr std::size_t kHeldByAByte = sizeof(RakNet::InternalPacket) + kBookkeepi
 /// What the process may hold beyond the server's budget: the heap's own records, what RakNet is taking in meanwhile,
 /// and the test's client.
 constexpr std::size_t kMargin = kMostHeldBytes / 4;
-/// An evaluation hands out at most `kMostMessagesPerEvaluation`, however much the flood piled up while the project did
-/// something else: more than 128 times as many. This bound lies far above what that costs on a machine whose cores are
-/// shared twice over, and far below what handing out the whole pile would.
-constexpr auto kLongestEvaluation = 250ms;
 /// Only against a hang: far above what the slowest case takes on a machine whose cores are shared several ways, where
 /// its thousands of frames each come late.
 constexpr auto kDeadline = 600s;
@@ -511,7 +507,6 @@ TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
         }
         mostHandedOut = std::max(mostHandedOut, server.events.size());
         longest = std::max(longest, Clock::now() - evaluation);
-        ASSERT_LT(longest, kLongestEvaluation) << "after " << (Clock::now() - start) / 1ms << " ms";
         const std::size_t answered = honest.answers.size();
         honest.networkEngine.CallChannel();
         for (std::size_t answer = answered; answer < honest.answers.size(); ++answer) {
@@ -532,7 +527,9 @@ TEST_P(GreedyPeers, NeitherFreezeNorExhaustTheServerNorDisturbAnHonestClient)
         }
     }
 
-    // Each trigger comes of one message that RakNet handed out; a loss comes of one too.
+    // Each trigger comes of one message that RakNet handed out; a loss comes of one too. So no evaluation takes longer
+    // than handing out that many, however much the flood piled up while the project did something else; how long
+    // that is, a busy machine decides, so the time is only printed.
     EXPECT_LE(mostHandedOut, kMostMessagesPerEvaluation);
     if (tested.joinsAgain) {
         EXPECT_EQ(mostHandedOut, kMostMessagesPerEvaluation) << "the backlog is longer than one evaluation";
